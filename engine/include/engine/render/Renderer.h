@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class Node;
+
+// What visit and draw talk to. The default renderer draws nothing: it keeps
+// the transform stack and counts what was asked of it, so everything but
+// pixels runs without a GL context.
+class Renderer {
+public:
+    Renderer();
+    virtual ~Renderer();
+
+    virtual void beginFrame();
+    virtual void endFrame();
+
+    virtual void pushMatrix();
+    virtual void popMatrix();
+    // current = current × t (t applied first).
+    virtual void multMatrix(const AffineTransform& t);
+    virtual void loadIdentity();
+    const AffineTransform& currentMatrix() const { return stack_.back(); }
+    std::size_t matrixDepth() const { return stack_.size(); }
+
+    // Called by nodes that would draw something.
+    virtual void drawNode(Node* node);
+
+    unsigned long framesBegun() const { return frames_; }
+    unsigned long nodesDrawn() const { return drawn_; }
+
+    // Forget cached GL state after the context was re-created.
+    virtual void invalidateState() {}
+
+private:
+    std::vector<AffineTransform> stack_;
+    unsigned long frames_ = 0;
+    unsigned long drawn_ = 0;
+};
+
+}  // namespace engine
