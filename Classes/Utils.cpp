@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include <sys/stat.h>
+
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 
@@ -278,4 +280,10 @@ std::vector<int> Utils::getWeekdaysBetweenTwoDates(const std::string& a, const s
     out.push_back(first);
     for (long long i = 1; i <= days; ++i) out.push_back(static_cast<int>((first + i) % 7));
     return out;
+}
+
+bool Utils::fileExists(const std::string& path) {
+    engine::log(engine::LogLevel::Debug, "Utils", "file exist : %s", path.c_str());
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
 }

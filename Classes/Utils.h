@@ -29,6 +29,10 @@ public:
     static void removeStringFromArray(engine::Array* array, const std::string& text);
     static int indexOfStringWithArray(engine::Array* array, const std::string& text);
 
+    // ---- files ----
+    // Whether stat() finds the path (a file or a folder).
+    static bool fileExists(const std::string& path);
+
     // ---- dates ----
     static int getCurrentWeekday();
     static int getWeekDay(int year, int month, int day);
