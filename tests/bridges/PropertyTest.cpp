@@ -41,6 +41,18 @@ TEST_F(PropertyTest, EachTypeReadsBackAndAnotherTypeAnswersTheDefault) {
     EXPECT_EQ(p->getString("i", ""), "now text");
 }
 
+TEST_F(PropertyTest, ValuesTheJavaSideHoldsReachTheGame) {
+    JavaSide::setStringProperty("userdata", "{\"coin\":3}");
+    JavaSide::setBoolProperty("has_checked_eligible_social", true);
+    JavaSide::setIntProperty("n", 42);
+    JavaSide::setDoubleProperty("x", 0.25);
+    auto* p = QVGameProperty::sharedInstance();
+    EXPECT_EQ(p->getString("userdata", ""), "{\"coin\":3}");
+    EXPECT_TRUE(p->getBool("has_checked_eligible_social", false));
+    EXPECT_EQ(p->getInt("n", 0), 42);
+    EXPECT_EQ(p->getDouble("x", 0), 0.25);
+}
+
 TEST_F(PropertyTest, StoredValuesSurviveARestartFromTheFile) {
     auto* p = QVGameProperty::sharedInstance();
     const std::string save = "{\"coin\":10,\"nick\":\"\xEB\x8B\x89 \xF0\x9F\x98\x80\",\"tab\":\"a\\tb\"}";

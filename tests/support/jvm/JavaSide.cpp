@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/base/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Jni.h"
@@ -153,6 +155,30 @@ void JavaSide::throwOnce(const std::string& method) {
     ControlCall c("throwOnce", "(Ljava/lang/String;)V");
     jvalue a[1] = {obj(c.str(method))};
     c.callVoid(a);
+}
+
+namespace {
+void setProperty(const std::string& key, const char* type, const std::string& value) {
+    ControlCall c("setProperty", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+    jvalue a[3] = {obj(c.str(key)), obj(c.str(type)), obj(c.str(value))};
+    c.callVoid(a);
+}
+}  // namespace
+
+void JavaSide::setStringProperty(const std::string& key, const std::string& value) {
+    setProperty(key, "string", value);
+}
+
+void JavaSide::setBoolProperty(const std::string& key, bool value) {
+    setProperty(key, "bool", value ? "true" : "false");
+}
+
+void JavaSide::setIntProperty(const std::string& key, int value) { setProperty(key, "int", std::to_string(value)); }
+
+void JavaSide::setDoubleProperty(const std::string& key, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    setProperty(key, "double", text);
 }
 
 void JavaSide::reloadProperties() {

@@ -39,6 +39,11 @@ public:
     static void setAnswer(const std::string& method, const std::optional<std::string>& value);
     // The method throws on its next call.
     static void throwOnce(const std::string& method);
+    // Stores a property on the Java side directly (not through the bridge).
+    static void setStringProperty(const std::string& key, const std::string& value);
+    static void setBoolProperty(const std::string& key, bool value);
+    static void setIntProperty(const std::string& key, int value);
+    static void setDoubleProperty(const std::string& key, double value);
     // Rereads the property store from its file, as a restart would.
     static void reloadProperties();
 

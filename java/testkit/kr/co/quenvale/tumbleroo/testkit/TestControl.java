@@ -55,6 +55,31 @@ public final class TestControl {
         Desktop.get().calls.armThrowOnce(method);
     }
 
+    /** Stores a property as the game would have: type is "bool", "string", "int" or "double". */
+    public static void setProperty(String key, String type, String value) {
+        char t;
+        switch (type) {
+            case "bool":
+                t = 'b';
+                value = Boolean.toString(Boolean.parseBoolean(value));
+                break;
+            case "string":
+                t = 's';
+                break;
+            case "int":
+                t = 'i';
+                value = Integer.toString(Integer.parseInt(value));
+                break;
+            case "double":
+                t = 'd';
+                value = Double.toString(Double.parseDouble(value));
+                break;
+            default:
+                throw new IllegalArgumentException("no such property type: " + type);
+        }
+        Desktop.get().properties.put(key, t, value);
+    }
+
     /** Reads the property store anew from its file, as a restart would. */
     public static void reloadProperties() {
         Desktop d = Desktop.get();
