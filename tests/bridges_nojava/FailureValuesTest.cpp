@@ -82,7 +82,8 @@ TEST_F(FailureValuesTest, EveryOperationWithoutItsClassGivesItsFailureValue) {
         {"QVGamePatcher", "showEvents", [&] { pa->showEvents(); return none(); }, "-"},
         {"QVGamePatcher", "getTextDataFromUrl", [&] { return pa->getTextDataFromUrl("u"); }, ""},
         {"QVGamePatcher", "calcMD5", [&] { return pa->calcMD5("t"); }, ""},
-        {"QVGamePatcher", "setStartWithoutVersionInfo", [&] { pa->setStartWithoutVersionInfo(true); return none(); }, "-"},
+        {"QVGamePatcher", "setStartWithoutVersionInfo",
+         [&] { pa->setStartWithoutVersionInfo(true); return none(); }, "-"},
         {"QVGameProperty", "setBool", [&] { pr->setBool("k", true); return none(); }, "-"},
         {"QVGameProperty", "setString", [&] { pr->setString("k", "v"); return none(); }, "-"},
         {"QVGameProperty", "setInt", [&] { pr->setInt("k", 1); return none(); }, "-"},
@@ -112,8 +113,10 @@ TEST_F(FailureValuesTest, EveryOperationWithoutItsClassGivesItsFailureValue) {
         {"GameActivity", "getAppId", [] { return GAGetAppId(); }, ""},
         {"GameActivity", "getCmsId", [] { return GAGetCmsId(); }, ""},
         {"GameActivity", "getPkgName", [] { return GAGetPackageName(); }, ""},
-        {"GameActivity", "confirmPermissions", [] { NativeBridge::sharedManager()->requestPermissions(); return none(); }, "-"},
-        {"GameActivity", "requestSocialWarn", [] { NativeBridge::sharedManager()->requestSocialWarn(); return none(); }, "-"},
+        {"GameActivity", "confirmPermissions",
+         [] { NativeBridge::sharedManager()->requestPermissions(); return none(); }, "-"},
+        {"GameActivity", "requestSocialWarn",
+         [] { NativeBridge::sharedManager()->requestSocialWarn(); return none(); }, "-"},
         {"GameActivity", "checkEligibleAllContents",
          [] { NativeBridge::sharedManager()->checkEligibleAllContents(); return none(); }, "-"},
         {"GameActivity", "migrateData", [] { return GAMigrateData(); }, ""},
@@ -124,7 +127,8 @@ TEST_F(FailureValuesTest, EveryOperationWithoutItsClassGivesItsFailureValue) {
         {"GameActivity", "setADAlignment", [] { GASetADAlignment(1); return none(); }, "-"},
         {"GameActivity", "showInterstitialAd", [] { GAShowInterstitialAd(1); return none(); }, "-"},
         {"GameActivity", "sendInvitationWithSMS", [] { GASendInvitationWithSMS("hi"); return none(); }, "-"},
-        {"ShareHelper", "checkShareTarget", [&] { return text(s->checkShareTarget(kShareTargetFacebook)); }, "false"},
+        {"ShareHelper", "checkShareTarget",
+         [&] { return text(s->checkShareTarget(kShareTargetFacebook)); }, "false"},
         {"ShareHelper", "shareImage", [&] { s->shareImage(1, "/p.png", "t", nullptr); return none(); }, "-"},
         {"CameraProxy", "getWritablePath", [&] { return c->getWritablePath(); }, ""},
         {"CameraProxy", "startCamera", [&] { c->startCamera(); return none(); }, "-"},
@@ -138,7 +142,8 @@ TEST_F(FailureValuesTest, EveryOperationWithoutItsClassGivesItsFailureValue) {
         LogCapture log;
         EXPECT_EQ(op.call(), op.failure) << op.tag << "." << op.what;
         const std::string line = std::string("Failed to find class of ") + classOf(op.tag);
-        EXPECT_TRUE(log.contains(LogLevel::Debug, op.tag, line)) << op.tag << "." << op.what << "\n" << log.dump();
+        EXPECT_TRUE(log.contains(LogLevel::Debug, op.tag, line))
+            << op.tag << "." << op.what << "\n" << log.dump();
         EXPECT_FALSE(log.contains("Failed to find static method")) << op.what;
     }
     EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("send_invitation", false));

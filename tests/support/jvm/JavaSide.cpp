@@ -46,7 +46,9 @@ public:
         return engine::JniHelper::newString(env_, text, kTag, method_, ok);
     }
     jstring str(const std::string& text) { return str(text.c_str()); }
-    std::string text(jobject s) { return engine::JniHelper::toStdString(env_, static_cast<jstring>(s), kTag, method_); }
+    std::string text(jobject s) {
+        return engine::JniHelper::toStdString(env_, static_cast<jstring>(s), kTag, method_);
+    }
 
     void callVoid(const jvalue* args) {
         if (!ok()) return;

@@ -44,7 +44,9 @@ public:
     static void setBoolProperty(const std::string& key, bool value);
     static void setIntProperty(const std::string& key, int value);
     static void setDoubleProperty(const std::string& key, double value);
-    // Rereads the property store from its file, as a restart would.
+    // Starts the desktop services again over the same folders, as a restart
+    // would: the property store rereads its file, and the queue, the scripts,
+    // the call log and the clock start afresh.
     static void reloadProperties();
 
     static std::vector<JavaCall> calls();

@@ -80,7 +80,7 @@ public final class TestControl {
         Desktop.get().properties.put(key, t, value);
     }
 
-    /** Reads the property store anew from its file, as a restart would. */
+    /** Starts the services again over the same folders, as a restart would (the store rereads its file). */
     public static void reloadProperties() {
         Desktop d = Desktop.get();
         Desktop.install(d.writableDir, d.contentDir);
