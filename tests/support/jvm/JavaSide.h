@@ -34,8 +34,11 @@ public:
 
     static void setNetworkState(int state);
     static void setShareTargets(const std::vector<int>& targets);
-    // Scripts the answer of a stand-in method ("GameActivity.confirmPermissions",
-    // "QVGamePatcher.getListConfig"); nullopt scripts a Java null.
+    // Scripts the answer of a stand-in method: the text answers (identity
+    // values, getListConfig, getPatchFilePath, getWritablePath, ...) and the
+    // flags of "GameActivity.confirmPermissions" and
+    // "GameActivity.checkEligibleAllContents" ("true"/"false"); nullopt
+    // scripts a Java null.
     static void setAnswer(const std::string& method, const std::optional<std::string>& value);
     // The method throws on its next call.
     static void throwOnce(const std::string& method);
