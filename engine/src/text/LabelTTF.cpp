@@ -108,6 +108,8 @@ std::vector<std::string> LabelTTF::layoutLines(const std::string& text, const st
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
+    // Line breaks at the end open no further line.
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
 }
 

@@ -55,7 +55,8 @@ public:
     // The size a label with this text would take, without making one.
     static Size measure(const std::string& text, const std::string& fontName, float fontSize,
                         const Size& dimensions = Size());
-    // Lines of the text as a label lays them out (maxWidth 0: no wrapping).
+    // Lines of the text as a label lays them out (maxWidth 0: no wrapping);
+    // line breaks at the very end add no empty lines.
     static std::vector<std::string> layoutLines(const std::string& text, const std::string& fontName, float fontSize,
                                                 float maxWidth);
 
