@@ -4,34 +4,38 @@
 
 namespace engine {
 
+void HostInput::deliver(TouchPhase phase, const std::vector<Contact>& contacts, Units units) {
+    Director* director = Director::getInstance();
+    std::vector<TouchPoint> points;
+    points.reserve(contacts.size());
+    for (const Contact& c : contacts) {
+        Point view = units == Units::Pixels ? director->pixelToView(Point(c.x, c.y)) : Point(c.x, c.y);
+        points.push_back({c.id, view});
+    }
+    TouchDispatcher* dispatcher = director->getTouchDispatcher();
+    switch (phase) {
+        case TouchPhase::Began:
+            dispatcher->touchesBegan(points);
+            break;
+        case TouchPhase::Moved:
+            dispatcher->touchesMoved(points);
+            break;
+        case TouchPhase::Ended:
+            dispatcher->touchesEnded(points);
+            break;
+        case TouchPhase::Cancelled:
+            dispatcher->touchesCancelled(points);
+            break;
+    }
+}
+
+void HostInput::deliverKey(Key k) { Director::getInstance()->getKeypadDispatcher()->dispatchKey(k); }
+
 void HostInput::touches(TouchPhase phase, const std::vector<Contact>& contacts, Units units) {
     if (contacts.empty()) return;
-    Director::getInstance()->postInput([phase, contacts, units]() {
-        Director* director = Director::getInstance();
-        std::vector<TouchPoint> points;
-        points.reserve(contacts.size());
-        for (const Contact& c : contacts) {
-            // The conversion waits for the frame: the surface size belongs to
-            // the rendering thread.
-            Point view = units == Units::Pixels ? director->pixelToView(Point(c.x, c.y)) : Point(c.x, c.y);
-            points.push_back({c.id, view});
-        }
-        TouchDispatcher* dispatcher = director->getTouchDispatcher();
-        switch (phase) {
-            case TouchPhase::Began:
-                dispatcher->touchesBegan(points);
-                break;
-            case TouchPhase::Moved:
-                dispatcher->touchesMoved(points);
-                break;
-            case TouchPhase::Ended:
-                dispatcher->touchesEnded(points);
-                break;
-            case TouchPhase::Cancelled:
-                dispatcher->touchesCancelled(points);
-                break;
-        }
-    });
+    // Pixels are converted in the frame: the surface size belongs to the
+    // rendering thread.
+    Director::getInstance()->postInput([phase, contacts, units]() { deliver(phase, contacts, units); });
 }
 
 void HostInput::touchBegan(int id, float x, float y, Units units) { touches(TouchPhase::Began, {{id, x, y}}, units); }
@@ -46,7 +50,7 @@ void HostInput::cancelAllTouches() {
 }
 
 void HostInput::key(Key k) {
-    Director::getInstance()->postInput([k]() { Director::getInstance()->getKeypadDispatcher()->dispatchKey(k); });
+    Director::getInstance()->postInput([k]() { deliverKey(k); });
 }
 
 }  // namespace engine

@@ -8,9 +8,9 @@
 
 namespace engine {
 
-// Where the platform's input enters the engine. Callable from any thread:
-// each call is queued with Director::postInput and dispatched on the
-// rendering thread in the next frame, after the game-thread queue.
+// Where the platform's input enters the engine. The queueing calls may come
+// from any thread: each is queued with Director::postInput and dispatched on
+// the rendering thread in the next frame, after the game-thread queue.
 class HostInput {
 public:
     enum class Units {
@@ -35,6 +35,11 @@ public:
     static void key(Key key);
     static void keyBack() { key(Key::Back); }
     static void keyMenu() { key(Key::Menu); }
+
+    // The same, dispatched at once: for code already running inside the
+    // frame on the rendering thread (a host queue drained by postInput).
+    static void deliver(TouchPhase phase, const std::vector<Contact>& contacts, Units units = Units::Pixels);
+    static void deliverKey(Key key);
 };
 
 }  // namespace engine
