@@ -27,7 +27,7 @@ void ActionManager::addAction(Action* action, Node* target) {
     action->startWithTarget(target);
 }
 
-void ActionManager::remove(Record* r) {
+void ActionManager::remove(Record* r, bool stopAction) {
     if (r->removed) return;
     r->removed = true;
     needsCompact_ = true;
@@ -43,6 +43,9 @@ void ActionManager::remove(Record* r) {
             lastOfTarget = true;
         }
     }
+    // An action stopped from outside hears of it, so a composite in the
+    // middle of its step (a callback removed the node) goes no further.
+    if (stopAction) action->stop();
     action->release();
     if (lastOfTarget) target->release();
     if (!updating_) compact();
@@ -63,7 +66,7 @@ void ActionManager::removeAction(Action* action) {
     if (it == byTarget_.end()) return;
     for (Record* r : it->second) {
         if (r->action == action) {
-            remove(r);
+            remove(r, true);
             return;
         }
     }
@@ -74,7 +77,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (it == byTarget_.end()) return;
     std::vector<Record*> list = it->second;
     Keep keep(target);
-    for (Record* r : list) remove(r);
+    for (Record* r : list) remove(r, true);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -82,7 +85,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (it == byTarget_.end()) return;
     for (Record* r : it->second) {
         if (r->action->getTag() == tag) {
-            remove(r);
+            remove(r, true);
             return;
         }
     }
@@ -124,7 +127,7 @@ void ActionManager::update(float dt) {
         r->action->step(dt);
         if (!r->removed && r->action->isDone()) {
             r->action->stop();
-            remove(r);
+            remove(r, false);
         }
     }
     --updating_;

@@ -37,7 +37,7 @@ private:
         Node* target = nullptr;
         bool removed = false;
     };
-    void remove(Record* r);
+    void remove(Record* r, bool stopAction);
     void compact();
 
     std::vector<std::unique_ptr<Record>> records_;

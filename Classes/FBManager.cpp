@@ -1,0 +1,20 @@
+#include "FBManager.h"
+
+// Interim: forwards the log-in and wall-post results to the listener.
+
+FBManager* FBManager::sharedManager() {
+    static FBManager* instance = new FBManager();
+    return instance;
+}
+
+void FBManager::onLogin(bool ok, const char* error) {
+    if (mDelegate) mDelegate->fbLoginCallback(ok, error ? error : "");
+}
+
+void FBManager::onShared(bool ok, const char*) {
+    if (mDelegate) mDelegate->fbPostWallCompleted(ok);
+}
+
+void FBManager::onAppReqResult(bool, const char*) {}
+
+void FBManager::onApi(const char*, const char*) {}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "FBDelegate.h"
+
+// The Facebook manager. Interim: just what the game activity's callbacks
+// reach; the full manager replaces it.
+class FBManager {
+public:
+    static FBManager* sharedManager();
+
+    void setDelegate(FBDelegate* delegate) { mDelegate = delegate; }
+
+    void onLogin(bool ok, const char* error);
+    void onShared(bool ok, const char* text);
+    void onAppReqResult(bool ok, const char* text);
+    void onApi(const char* tag, const char* json);
+
+private:
+    FBManager() = default;
+    FBDelegate* mDelegate = nullptr;
+};

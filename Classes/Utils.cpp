@@ -1,0 +1,281 @@
+#include "Utils.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+
+using namespace engine;
+
+namespace {
+
+const char* kTag = "Utils";
+
+// Which kind of value a conversion character takes.
+enum class ValueKind { Int, Double, Text };
+
+bool conversionKind(char c, ValueKind& kind) {
+    switch (c) {
+        case 'd':
+        case 'i':
+            kind = ValueKind::Int;
+            return true;
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+            kind = ValueKind::Double;
+            return true;
+        case 's':
+            kind = ValueKind::Text;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Accepts "%%" anywhere and at most one conversion of `expected` kind with
+// flags, width and precision only.
+bool safeFormat(const std::string& text, ValueKind expected) {
+    int conversions = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') continue;
+        ++i;
+        if (i < text.size() && text[i] == '%') continue;
+        while (i < text.size() && std::string("-+ #0").find(text[i]) != std::string::npos) ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        if (i < text.size() && text[i] == '.') {
+            ++i;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        }
+        ValueKind kind;
+        if (i >= text.size() || !conversionKind(text[i], kind) || kind != expected) return false;
+        if (++conversions > 1) return false;
+    }
+    return true;
+}
+
+template <typename T>
+std::string formatChecked(const std::string& text, ValueKind kind, T value) {
+    if (!safeFormat(text, kind)) {
+        log(LogLevel::Warn, kTag, "unsafe format text left unformatted: %s", text.c_str());
+        return text;
+    }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    int n = std::snprintf(nullptr, 0, text.c_str(), value);
+    if (n < 0) return text;
+    std::string out(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(&out[0], out.size(), text.c_str(), value);
+#pragma GCC diagnostic pop
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+// The length of a UTF-8 sequence from its lead byte; 0 for a byte that cannot
+// lead one.
+int sequenceLength(unsigned char c) {
+    if (c < 0x80) return 1;
+    if ((c & 0xE0) == 0xC0) return 2;
+    if ((c & 0xF0) == 0xE0) return 3;
+    if ((c & 0xF8) == 0xF0) return 4;
+    return 0;
+}
+
+void appendJsonString(std::string& out, const std::string& text) {
+    out.push_back('"');
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    out.push_back('"');
+}
+
+const String* asText(Object* o) { return dynamic_cast<String*>(o); }
+
+// Leading decimal digits of part of a date; none give 0. Never reads past the
+// text.
+int datePart(const std::string& date, std::size_t from, std::size_t length) {
+    int value = 0;
+    for (std::size_t i = from; i < from + length && i < date.size(); ++i) {
+        if (date[i] < '0' || date[i] > '9') break;
+        value = value * 10 + (date[i] - '0');
+    }
+    return value;
+}
+
+std::tm noonOf(int year, int month, int day) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = 12;
+    t.tm_isdst = 0;
+    return t;
+}
+
+}  // namespace
+
+// ---- strings ----
+
+std::string Utils::to_string(int value) { return std::to_string(value); }
+
+std::string Utils::stringFormat(const char* format, ...) {
+    std::size_t room = 100;
+    std::string out;
+    while (true) {
+        out.assign(room, '\0');
+        va_list args;
+        va_start(args, format);
+        int n = std::vsnprintf(&out[0], room, format, args);
+        va_end(args);
+        if (n < 0) {
+            room *= 2;
+            if (room > (1u << 24)) return std::string();
+            continue;
+        }
+        if (static_cast<std::size_t>(n) < room) {
+            out.resize(static_cast<std::size_t>(n));
+            return out;
+        }
+        room = static_cast<std::size_t>(n) + 1;
+    }
+}
+
+std::string Utils::formatLocalized(const std::string& text, int value) {
+    return formatChecked(text, ValueKind::Int, value);
+}
+
+std::string Utils::formatLocalized(const std::string& text, double value) {
+    return formatChecked(text, ValueKind::Double, value);
+}
+
+std::string Utils::formatLocalized(const std::string& text, const std::string& value) {
+    return formatChecked(text, ValueKind::Text, value.c_str());
+}
+
+std::string Utils::getSubstring(const std::string& text, int first, int count) {
+    if (count == 0 || text.empty()) return std::string();
+    // Walk the whole text: a byte that cannot lead a sequence spoils it all.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size();) {
+        int len = sequenceLength(static_cast<unsigned char>(text[i]));
+        if (len == 0) return std::string();
+        starts.push_back(i);
+        i += static_cast<std::size_t>(len);
+    }
+    if (first < 0 || static_cast<std::size_t>(first) >= starts.size()) return std::string();
+    std::size_t begin = starts[static_cast<std::size_t>(first)];
+    std::size_t end = text.size();
+    if (count > 0 && static_cast<std::size_t>(first) + static_cast<std::size_t>(count) < starts.size())
+        end = starts[static_cast<std::size_t>(first) + static_cast<std::size_t>(count)];
+    if (end > text.size()) end = text.size();
+    return text.substr(begin, end - begin);
+}
+
+std::string Utils::ReplaceString(const std::string& text, const std::string& from, const std::string& to) {
+    std::string copy = text;
+    replaceAll(copy, from, to);
+    return copy;
+}
+
+void Utils::replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty()) return;
+    std::size_t pos = 0;
+    while ((pos = text.find(from, pos)) != std::string::npos) {
+        text.replace(pos, from.size(), to);
+        pos += to.size();
+    }
+}
+
+std::string Utils::convertDictToJson(Dictionary* dict) {
+    std::string out = "{";
+    bool first = true;
+    if (dict) {
+        for (const auto& entry : *dict) {
+            const String* value = asText(entry.object);
+            if (!value) continue;
+            if (!first) out.push_back(',');
+            first = false;
+            appendJsonString(out, entry.key);
+            out.push_back(':');
+            appendJsonString(out, value->str());
+        }
+    }
+    out.push_back('}');
+    return out;
+}
+
+bool Utils::setContainsString(Set* set, const std::string& text) {
+    if (!set || set->count() == 0) return false;
+    for (Object* o : *set) {
+        const String* s = asText(o);
+        if (s && s->str() == text) return true;
+    }
+    return false;
+}
+
+bool Utils::arrayContainsString(Array* array, const std::string& text) {
+    return indexOfStringWithArray(array, text) != -1;
+}
+
+void Utils::removeStringFromSet(Set* set, const std::string& text) {
+    if (!set) return;
+    for (Object* o : *set) {
+        const String* s = asText(o);
+        if (s && s->str() == text) {
+            set->removeObject(o);
+            return;
+        }
+    }
+}
+
+void Utils::removeStringFromArray(Array* array, const std::string& text) {
+    int index = indexOfStringWithArray(array, text);
+    if (index >= 0) array->removeObjectAtIndex(static_cast<std::size_t>(index));
+}
+
+int Utils::indexOfStringWithArray(Array* array, const std::string& text) {
+    if (!array) return -1;
+    for (std::size_t i = 0; i < array->count(); ++i) {
+        const String* s = asText(array->objectAtIndex(i));
+        if (s && s->str() == text) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// ---- dates ----
+
+int Utils::getCurrentWeekday() { return Clock::weekday(); }
+
+int Utils::getWeekDay(int year, int month, int day) {
+    std::tm t = noonOf(year, month, day);
+    std::mktime(&t);
+    return t.tm_wday;
+}
+
+std::vector<int> Utils::getWeekdaysBetweenTwoDates(const std::string& a, const std::string& b) {
+    std::vector<int> out;
+    std::tm ta = noonOf(datePart(a, 0, 4), datePart(a, 4, 2), datePart(a, 6, 2));
+    std::tm tb = noonOf(datePart(b, 0, 4), datePart(b, 4, 2), datePart(b, 6, 2));
+    std::time_t sa = std::mktime(&ta);
+    std::time_t sb = std::mktime(&tb);
+    if (sa == static_cast<std::time_t>(-1) || sb == static_cast<std::time_t>(-1)) return out;
+    long long days = static_cast<long long>(std::difftime(sb, sa)) / 86400;
+    int first = ta.tm_wday;
+    out.push_back(first);
+    for (long long i = 1; i <= days; ++i) out.push_back(static_cast<int>((first + i) % 7));
+    return out;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Containers.h"
+
+// Static helpers shared by every screen.
+class Utils {
+public:
+    // ---- strings and collections of strings ----
+    static std::string to_string(int value);
+    static std::string stringFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // Formats a localised or catalogue text with one value. The text may hold
+    // any "%%" and at most one conversion of the value's kind (d/i for int,
+    // f/e/g for double, s for text; flags, width and precision allowed).
+    // Anything else is returned unformatted and logged, so a downloaded text
+    // cannot steer printf.
+    static std::string formatLocalized(const std::string& text, int value);
+    static std::string formatLocalized(const std::string& text, double value);
+    static std::string formatLocalized(const std::string& text, const std::string& value);
+    static std::string getSubstring(const std::string& text, int first, int count);
+    static std::string ReplaceString(const std::string& text, const std::string& from, const std::string& to);
+    static void replaceAll(std::string& text, const std::string& from, const std::string& to);
+    static std::string convertDictToJson(engine::Dictionary* dict);
+    static bool setContainsString(engine::Set* set, const std::string& text);
+    static bool arrayContainsString(engine::Array* array, const std::string& text);
+    static void removeStringFromSet(engine::Set* set, const std::string& text);
+    static void removeStringFromArray(engine::Array* array, const std::string& text);
+    static int indexOfStringWithArray(engine::Array* array, const std::string& text);
+
+    // ---- dates ----
+    static int getCurrentWeekday();
+    static int getWeekDay(int year, int month, int day);
+    static std::vector<int> getWeekdaysBetweenTwoDates(const std::string& a, const std::string& b);
+};

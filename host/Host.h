@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Application;
+}
+
+// The native side of the platform's entry points. The exported JNI functions
+// (HostMain.cpp) only convert their arguments and call these; everything here
+// runs on the rendering thread.
+namespace host {
+
+// Where the resources lie and where the app may write (the engine's FileUtils).
+void setPaths(const std::string& resourceRoot, const std::string& writablePath);
+
+// The start function: on the first call sets the frame size, creates the
+// application object with the environment text and runs it; later calls
+// (the surface was re-created) rebuild the GL state only.
+void start(int width, int height, const std::string& envJson);
+
+// One frame, its delta from the engine's clock.
+void frame();
+
+// The platform paused or resumed the app.
+void pause();
+void resume();
+
+// The application object the start function made; null before.
+engine::Application* application();
+
+// Makes the application object; the game provides it (for now the launcher's
+// own stand-in does, see LauncherApp.cpp).
+std::unique_ptr<engine::Application> createApplication(const std::string& envJson);
+
+}  // namespace host

@@ -1,0 +1,125 @@
+#include <jni.h>
+
+#include "Host.h"
+#include "HostInput.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Jni.h"
+#include "engine/scene/Director.h"
+
+namespace host {
+
+namespace {
+// Made once and never destroyed while the process runs.
+engine::Application*& app() {
+    static engine::Application* a = nullptr;
+    return a;
+}
+}  // namespace
+
+void setPaths(const std::string& resourceRoot, const std::string& writablePath) {
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(resourceRoot);
+    files->setWritablePath(writablePath);
+}
+
+void start(int width, int height, const std::string& envJson) {
+    if (!app()) {
+        engine::log(engine::LogLevel::Debug, "main", "nativeInit : first..");
+        engine::Director::getInstance()->setFrameSize(
+            engine::Size(static_cast<float>(width), static_cast<float>(height)));
+        app() = createApplication(envJson).release();
+        if (app()) app()->run();
+    } else {
+        engine::log(engine::LogLevel::Debug, "main", "nativeInit : second..");
+        engine::Director::getInstance()->onGLContextRecreated();
+    }
+}
+
+void frame() { engine::Director::getInstance()->mainLoop(); }
+
+void pause() {
+    if (app()) app()->applicationDidEnterBackground();
+}
+
+void resume() {
+    if (app()) app()->applicationWillEnterForeground();
+}
+
+engine::Application* application() { return app(); }
+
+}  // namespace host
+
+namespace {
+constexpr const char* kTag = "main";
+
+void postTouch(host::TouchPhase phase, jint id, jfloat x, jfloat y) {
+    host::TouchRecord r;
+    r.phase = phase;
+    r.id = id;
+    r.x = x;
+    r.y = y;
+    host::postTouch(r);
+}
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_GameRenderer_nativeSetPaths(JNIEnv* env, jobject,
+                                                                                       jstring root,
+                                                                                       jstring writable) {
+    host::setPaths(engine::JniHelper::toStdString(env, root, kTag, "nativeSetPaths"),
+                   engine::JniHelper::toStdString(env, writable, kTag, "nativeSetPaths"));
+}
+
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_GameRenderer_nativeInit(JNIEnv* env, jobject, jint w,
+                                                                                   jint h, jstring envJson) {
+    host::start(w, h, engine::JniHelper::toStdString(env, envJson, kTag, "nativeInit"));
+}
+
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_GameRenderer_nativeRender(JNIEnv*, jobject) {
+    host::frame();
+}
+
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_GameRenderer_nativeOnPause(JNIEnv*, jobject) {
+    host::pause();
+}
+
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_GameRenderer_nativeOnResume(JNIEnv*, jobject) {
+    host::resume();
+}
+
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_GameRenderer_nativeTouchesBegin(JNIEnv*, jobject,
+                                                                                           jint id, jfloat x,
+                                                                                           jfloat y) {
+    postTouch(host::TouchPhase::Began, id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_GameRenderer_nativeTouchesMove(JNIEnv*, jobject,
+                                                                                          jint id, jfloat x,
+                                                                                          jfloat y) {
+    postTouch(host::TouchPhase::Moved, id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_GameRenderer_nativeTouchesEnd(JNIEnv*, jobject, jint id,
+                                                                                         jfloat x, jfloat y) {
+    postTouch(host::TouchPhase::Ended, id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_GameRenderer_nativeTouchesCancel(JNIEnv*, jobject,
+                                                                                            jint id, jfloat x,
+                                                                                            jfloat y) {
+    postTouch(host::TouchPhase::Cancelled, id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_GameRenderer_nativeKeyDown(JNIEnv*, jobject,
+                                                                                      jint keyCode) {
+    if (keyCode == host::kKeycodeBack) {
+        host::postKey(host::KeyCode::Back);
+    } else if (keyCode == host::kKeycodeMenu) {
+        host::postKey(host::KeyCode::Menu);
+    }
+}
+
+}  // extern "C"

@@ -1,0 +1,201 @@
+package kr.co.quenvale.tumbleroo.testkit;
+
+import java.io.File;
+import java.lang.management.ManagementFactory;
+import java.time.ZoneId;
+import java.util.List;
+import kr.co.quenvale.QVGamePatcher;
+import kr.co.quenvale.gimbalkit.CameraProxy;
+import kr.co.quenvale.tumbleroo.base.GameActivity;
+import kr.co.quenvale.tumbleroo.base.ShareHelper;
+import kr.co.quenvale.tumbleroo.desktop.Desktop;
+
+/**
+ * Test-only control of the desktop Java side: fresh services, the clock,
+ * scripted answers, the call log, callbacks fired from Java, and the pump of
+ * the callback queue. The game library never calls it.
+ */
+public final class TestControl {
+    private TestControl() {}
+
+    public static void reset(String writableDir, String contentDir) {
+        Desktop.install(new File(writableDir), new File(contentDir));
+    }
+
+    /** Fixes "now" at a 14-digit local time in the zone. */
+    public static boolean setClock(String now, String zone) {
+        Desktop d = Desktop.get();
+        d.clock.setZone(ZoneId.of(zone));
+        return d.clock.setNow(now);
+    }
+
+    public static void advanceClock(long seconds) {
+        Desktop.get().clock.advance(seconds);
+    }
+
+    /** Epoch seconds of the clock's "now". */
+    public static long clockEpochSeconds() {
+        return Desktop.get().clock.now().getEpochSecond();
+    }
+
+    public static void setNetworkState(int state) {
+        Desktop.get().setNetworkState(state);
+    }
+
+    public static void setShareTargets(int[] targets) {
+        Desktop.get().setShareTargets(targets);
+    }
+
+    /** A scripted answer of a stand-in method ("Class.method"); null scripts a Java null. */
+    public static void setAnswer(String method, String value) {
+        Desktop.get().setAnswer(method, value);
+    }
+
+    public static void throwOnce(String method) {
+        Desktop.get().calls.armThrowOnce(method);
+    }
+
+    /** Stores a property as the game would have: type is "bool", "string", "int" or "double". */
+    public static void setProperty(String key, String type, String value) {
+        char t;
+        switch (type) {
+            case "bool":
+                t = 'b';
+                value = Boolean.toString(Boolean.parseBoolean(value));
+                break;
+            case "string":
+                t = 's';
+                break;
+            case "int":
+                t = 'i';
+                value = Integer.toString(Integer.parseInt(value));
+                break;
+            case "double":
+                t = 'd';
+                value = Double.toString(Double.parseDouble(value));
+                break;
+            default:
+                throw new IllegalArgumentException("no such property type: " + type);
+        }
+        Desktop.get().properties.put(key, t, value);
+    }
+
+    /** Starts the services again over the same folders, as a restart would (the store rereads its file). */
+    public static void reloadProperties() {
+        Desktop d = Desktop.get();
+        Desktop.install(d.writableDir, d.contentDir);
+    }
+
+    public static int callCount() {
+        return Desktop.get().calls.size();
+    }
+
+    /** One recorded call: the method, then its arguments (null kept). */
+    public static String[] call(int index) {
+        return Desktop.get().calls.get(index);
+    }
+
+    /** The UTF-16 units of one recorded argument, as Java holds it. */
+    public static int[] argUnits(int index, int arg) {
+        String s = Desktop.get().calls.get(index)[arg + 1];
+        if (s == null) return null;
+        int[] units = new int[s.length()];
+        for (int i = 0; i < units.length; ++i) units[i] = s.charAt(i);
+        return units;
+    }
+
+    public static int codePointCount(int index, int arg) {
+        String s = Desktop.get().calls.get(index)[arg + 1];
+        return s == null ? -1 : s.codePointCount(0, s.length());
+    }
+
+    public static void clearCalls() {
+        Desktop.get().calls.clear();
+    }
+
+    public static boolean terminateRequested() {
+        return Desktop.get().isTerminateRequested();
+    }
+
+    /** Runs the callbacks queued before the call; returns how many ran. */
+    public static int pump() {
+        return Desktop.get().queue.runPending();
+    }
+
+    public static int pendingCallbacks() {
+        return Desktop.get().queue.pendingCount();
+    }
+
+    /** Failures of queued callbacks since the last call. */
+    public static String[] takeErrors() {
+        List<String> e = Desktop.get().queue.takeErrors();
+        return e.toArray(new String[0]);
+    }
+
+    public static int liveThreadCount() {
+        return ManagementFactory.getThreadMXBean().getThreadCount();
+    }
+
+    /**
+     * Queues one native callback, as the Java side would deliver it; it runs on
+     * the next pump. The answer of the patcher's question is recorded.
+     */
+    public static void fire(String name, String[] a) {
+        Desktop d = Desktop.get();
+        Runnable r;
+        switch (name) {
+            case "QVGamePatcher.onCheckToBeUpdatedFile":
+                r = () -> d.calls.record("QVGamePatcher.answer.onCheckToBeUpdatedFile",
+                        QVGamePatcher.onCheckToBeUpdatedFile(a[0]));
+                break;
+            case "QVGamePatcher.onEventPopupClosed":
+                r = () -> QVGamePatcher.onEventPopupClosed(Boolean.parseBoolean(a[0]));
+                break;
+            case "QVGamePatcher.onPatchComplete":
+                r = QVGamePatcher::onPatchComplete;
+                break;
+            case "QVGamePatcher.onNotiDownloadStatus":
+                r = () -> QVGamePatcher.onNotiDownloadStatus(Integer.parseInt(a[0]), Integer.parseInt(a[1]));
+                break;
+            case "QVGamePatcher.onFirstTimeAppInstall":
+                r = QVGamePatcher::onFirstTimeAppInstall;
+                break;
+            case "GameActivity.onConfirmPermissions":
+                r = () -> GameActivity.onConfirmPermissions(Boolean.parseBoolean(a[0]));
+                break;
+            case "GameActivity.onRequestSocialWarn":
+                r = GameActivity::onRequestSocialWarn;
+                break;
+            case "GameActivity.onEligibleAllContents":
+                r = () -> GameActivity.onEligibleAllContents(Boolean.parseBoolean(a[0]));
+                break;
+            case "GameActivity.onLogin":
+                r = () -> GameActivity.onLogin(Boolean.parseBoolean(a[0]), a[1]);
+                break;
+            case "GameActivity.onPostWall":
+                r = () -> GameActivity.onPostWall(Boolean.parseBoolean(a[0]), a[1]);
+                break;
+            case "GameActivity.onAppReqResult":
+                r = () -> GameActivity.onAppReqResult(Boolean.parseBoolean(a[0]), a[1]);
+                break;
+            case "GameActivity.onApi":
+                r = () -> GameActivity.onApi(a[0], a[1]);
+                break;
+            case "ShareHelper.nativeOnShareImageResult":
+                r = () -> ShareHelper.nativeOnShareImageResult(Integer.parseInt(a[0]));
+                break;
+            case "CameraProxy.nativeNotifyOnCameraProxyState":
+                r = () -> CameraProxy.nativeNotifyOnCameraProxyState(Integer.parseInt(a[0]));
+                break;
+            case "CameraProxy.nativeNotifyOnCameraProxyCaptureComplete":
+                r = () -> CameraProxy.nativeNotifyOnCameraProxyCaptureComplete(a[0], Boolean.parseBoolean(a[1]), a[2]);
+                break;
+            case "CameraProxy.nativeNotifyOnCameraProxyRegisterPhotoAlbumComplete":
+                r = () -> CameraProxy.nativeNotifyOnCameraProxyRegisterPhotoAlbumComplete(a[0], Integer.parseInt(a[1]));
+                break;
+            default:
+                throw new IllegalArgumentException("no such callback: " + name);
+        }
+        d.queue.post(r);
+    }
+}

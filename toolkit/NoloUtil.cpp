@@ -1,0 +1,272 @@
+#include "NoloUtil.h"
+
+#include <cctype>
+#include <ctime>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Random.h"
+#include "engine/platform/Application.h"
+#include "strutil.h"
+
+namespace {
+
+std::string g_languageOverride;
+
+struct Well1024a {
+    std::uint32_t words[32] = {};
+    unsigned index = 0;
+    std::uint32_t z0 = 0, z1 = 0, z2 = 0;
+    bool seedDue = true;
+
+    void seed() {
+        seedDue = false;
+        engine::Random::randSeed(static_cast<unsigned>(engine::Clock::time()));
+        for (auto& w : words) {
+            auto first = static_cast<std::uint32_t>(engine::Random::rand());
+            auto second = static_cast<std::uint32_t>(engine::Random::rand());
+            w = (first << 16) ^ second;
+        }
+        index = 0;
+    }
+
+    std::uint32_t next() {
+        if (seedDue) seed();
+        const unsigned i = index;
+        auto at = [&](unsigned k) -> std::uint32_t& { return words[(i + k) & 31u]; };
+        z0 = at(31);
+        z1 = words[i] ^ at(3) ^ (at(3) >> 8);
+        z2 = at(24) ^ (at(24) << 19) ^ at(10) ^ (at(10) << 14);
+        words[i] = z1 ^ z2;
+        at(31) = z0 ^ (z0 << 11) ^ z1 ^ (z1 << 7) ^ z2 ^ (z2 << 13);
+        index = (i + 31) & 31u;
+        return words[index];
+    }
+};
+
+Well1024a& well() {
+    static Well1024a w;
+    return w;
+}
+
+// Which code a platform language number stands for.
+const char* const kLanguageCodes[] = {"en", "zh", "fr", "it", "de", "es", "nl", "ru", "ko",
+                                      "ja", "hu", "pt", "ar", "th", "id", "ms", "vi"};
+
+bool decodeUtf8(const std::string& text, std::u16string& out) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto c = static_cast<unsigned char>(text[i]);
+        std::uint32_t cp;
+        int extra;
+        if (c < 0x80) {
+            cp = c;
+            extra = 0;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(extra) >= text.size() && extra > 0) return false;
+        for (int k = 1; k <= extra; ++k) {
+            auto cc = static_cast<unsigned char>(text[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        static const std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+std::string encodeUtf8(const std::u16string& units) {
+    std::string out;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        std::uint32_t cp = units[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size()) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
+        }
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+template <typename Tag>
+bool carries(engine::Node* node, const Tag& tag);
+
+template <>
+bool carries<std::string>(engine::Node* node, const std::string& tag) {
+    return node->hasStringTag(tag);
+}
+template <>
+bool carries<int>(engine::Node* node, const int& tag) {
+    return node->getTag() == tag;
+}
+
+template <typename Tag>
+engine::Node* findFirst(engine::Node* node, const Tag& tag, bool includeSelf) {
+    if (!node) return nullptr;
+    if (includeSelf && carries(node, tag)) return node;
+    for (engine::Node* child : node->getChildren()) {
+        if (!child) break;
+        if (engine::Node* hit = findFirst(child, tag, true)) return hit;
+    }
+    return nullptr;
+}
+
+template <typename Tag>
+void findAll(engine::Node* node, const Tag& tag, std::vector<engine::Node*>& list, int depth, bool includeSelf) {
+    if (!node) return;
+    if (includeSelf && carries(node, tag)) list.push_back(node);
+    if (depth <= 0) return;
+    for (engine::Node* child : node->getChildren()) findAll(child, tag, list, depth - 1, true);
+}
+
+}  // namespace
+
+void NoloUtil::setCurrentLanguageCode(const std::string& code) { g_languageOverride = code; }
+
+std::string NoloUtil::getCurrentLanguageCode() {
+    if (!g_languageOverride.empty()) return g_languageOverride;
+    auto number = static_cast<int>(engine::Device::languageFromCode(engine::Device::getLanguageCode()));
+    return languageCodeForNumber(number);
+}
+
+std::string NoloUtil::languageCodeForNumber(int number) {
+    if (number < 0 || number >= static_cast<int>(sizeof(kLanguageCodes) / sizeof(kLanguageCodes[0])))
+        return "en";
+    return kLanguageCodes[number];
+}
+
+std::vector<std::string> NoloUtil::getPreferredLanguageAndRegions() {
+    static const std::string kKnown = "en,zh,fr,it,de,es,ru,ko,ja,hu,pt,ar,nl";
+    std::vector<std::string> out = engine::Device::getPreferredLanguages();
+    for (std::string& entry : out) {
+        std::vector<std::string> parts = strutil::split(entry, "-");
+        if (parts.empty() || kKnown.find(parts[0]) == std::string::npos) entry = "en-US";
+    }
+    return out;
+}
+
+bool NoloUtil::isTranditionalChinese(const std::string& language, const std::string& region) {
+    std::string lang = strutil::toLower(language);
+    std::string reg = strutil::toLower(region);
+    return strutil::startsWith(lang, "zh") && (reg == "hk" || reg == "tw" || reg == "mo");
+}
+
+engine::Node* NoloUtil::findFirstChildByTag(engine::Node* node, const std::string& tag, bool includeSelf) {
+    return findFirst(node, tag, includeSelf);
+}
+
+engine::Node* NoloUtil::findFirstChildByTag(engine::Node* node, int tag, bool includeSelf) {
+    return findFirst(node, tag, includeSelf);
+}
+
+void NoloUtil::findAllChildsByTag(engine::Node* node, const std::string& tag, std::vector<engine::Node*>& list,
+                                  int depth, bool includeSelf) {
+    findAll(node, tag, list, depth, includeSelf);
+}
+
+void NoloUtil::findAllChildsByTag(engine::Node* node, int tag, std::vector<engine::Node*>& list, int depth,
+                                  bool includeSelf) {
+    findAll(node, tag, list, depth, includeSelf);
+}
+
+bool NoloUtil::isPositionInsideNode(const engine::Node* node, const engine::Point& p) {
+    if (!node) return false;
+    const engine::Size& s = node->getContentSize();
+    return engine::Rect(0, 0, s.width, s.height).containsPoint(p);
+}
+
+engine::Point NoloUtil::getCenterOfContentSize(const engine::Node* node) {
+    if (!node) return engine::Point();
+    const engine::Size& s = node->getContentSize();
+    return engine::Point(s.width / 2, s.height / 2);
+}
+
+std::int64_t NoloUtil::getMillisecondNow() {
+    engine::WallTime now = engine::Clock::now();
+    return now.sec * 1000 + now.usec / 1000;
+}
+
+double NoloUtil::wordToRange(std::uint32_t word, float x) {
+    return static_cast<double>(x) * (static_cast<double>(word) * (1.0 / 4294967296.0));
+}
+
+double NoloUtil::random_raw(float x) { return wordToRange(well().next(), x); }
+
+float NoloUtil::random(float x) { return static_cast<float>(random_raw(x)); }
+
+float NoloUtil::random(float a, float b) { return static_cast<float>(static_cast<double>(a) + random_raw(b - a)); }
+
+int NoloUtil::random_int(int n) { return static_cast<int>(random_raw(static_cast<float>(n))); }
+
+int NoloUtil::random_int_from_time(int n) {
+    engine::WallTime now = engine::Clock::now();
+    auto micros = static_cast<std::uint64_t>(now.sec) * 1000000ull + static_cast<std::uint64_t>(now.usec);
+    if (n == 0) return static_cast<int>(static_cast<std::uint32_t>(micros));
+    return static_cast<int>(micros % static_cast<std::uint64_t>(static_cast<unsigned>(n)));
+}
+
+std::string NoloUtil::getSafePriceString(const std::string& price) {
+    std::u16string units;
+    if (!decodeUtf8(price, units)) return price;
+    for (char16_t& u : units) {
+        switch (u) {
+            case 0xFE69:
+            case 0xFF04:
+                u = 0x0024;
+                break;
+            case 0xFFE0:
+                u = 0x00A2;
+                break;
+            case 0xFFE1:
+                u = 0x00A3;
+                break;
+            case 0xFFE5:
+                u = 0x00A5;
+                break;
+            case 0xFFE6:
+                u = 0x20A9;
+                break;
+            default:
+                break;
+        }
+    }
+    return encodeUtf8(units);
+}
+
+void NoloUtil::setRandomStateForTesting(const std::uint32_t words[32], unsigned index) {
+    Well1024a& w = well();
+    for (int i = 0; i < 32; ++i) w.words[i] = words[i];
+    w.index = index & 31u;
+    w.seedDue = false;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/nodes/Node.h"
+
+// The toolkit's static helpers: the language code behind every localised
+// text, searches through the node tree, a WELL1024a generator, a millisecond
+// clock and price texts.
+class NoloUtil {
+public:
+    // An override (empty: back to the device language).
+    static void setCurrentLanguageCode(const std::string& code);
+    static std::string getCurrentLanguageCode();
+    // The language code of a platform language number; "en" for any other.
+    static std::string languageCodeForNumber(int number);
+    static std::vector<std::string> getPreferredLanguageAndRegions();
+    static bool isTranditionalChinese(const std::string& language, const std::string& region);
+
+    static engine::Node* findFirstChildByTag(engine::Node* node, const std::string& tag, bool includeSelf);
+    static engine::Node* findFirstChildByTag(engine::Node* node, int tag, bool includeSelf);
+    static void findAllChildsByTag(engine::Node* node, const std::string& tag, std::vector<engine::Node*>& list,
+                                   int depth = 999999, bool includeSelf = true);
+    static void findAllChildsByTag(engine::Node* node, int tag, std::vector<engine::Node*>& list,
+                                   int depth = 999999, bool includeSelf = true);
+
+    static bool isPositionInsideNode(const engine::Node* node, const engine::Point& p);
+    static engine::Point getCenterOfContentSize(const engine::Node* node);
+
+    static std::int64_t getMillisecondNow();
+
+    // WELL1024a, seeded on first use from rand() seeded with the time.
+    static double random_raw(float x);
+    static float random(float x);
+    static float random(float a, float b);
+    static int random_int(int n);
+    static int random_int_from_time(int n);
+
+    // Replaces full-width and small currency signs with their plain forms.
+    static std::string getSafePriceString(const std::string& price);
+
+    // The one mapping from a generator word to [0, x).
+    static double wordToRange(std::uint32_t word, float x);
+
+    // Sets the generator's state directly (tests).
+    static void setRandomStateForTesting(const std::uint32_t words[32], unsigned index);
+};
