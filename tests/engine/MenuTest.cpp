@@ -116,7 +116,9 @@ TEST_F(MenuTest, ItemFiresOnlyWhenTheFingerIsLiftedOnIt) {
         below.began = 0;
         play(row.steps);
         EXPECT_EQ(static_cast<int>(target->fired.size()), row.fired);
-        if (row.fired) EXPECT_EQ(target->fired[0], item) << "the item is the sender";
+        if (row.fired) {
+            EXPECT_EQ(target->fired[0], item) << "the item is the sender";
+        }
         EXPECT_EQ(below.began, row.reachedBelow);
         EXPECT_FALSE(item->isSelected());
         EXPECT_FALSE(menu->isTrackingTouch());

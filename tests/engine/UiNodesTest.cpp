@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/Actions.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
@@ -156,6 +157,17 @@ TEST_F(UiNodesTest, ProgressTimerBarAndPercentage) {
     bar->setPercentage(-3);
     EXPECT_FLOAT_EQ(bar->getPercentage(), 0);
     EXPECT_EQ(bar->visibleBarRect(), Rect(0, 0, 0, 24));
+}
+
+TEST_F(UiNodesTest, ProgressFromToDrivesTheTimer) {
+    ProgressTimer* timer = ProgressTimer::create(Sprite::createWithSpriteFrameName("bar.png"));
+    timer->setType(ProgressTimer::Type::Radial);
+    scene->addChild(timer);
+    timer->runAction(ProgressFromTo::create(1.f, 0.f, 100.f));
+    FrameDriver::advance(0.5f);
+    EXPECT_NEAR(timer->getPercentage(), 50.f, 0.5f);
+    FrameDriver::advance(0.6f);
+    EXPECT_FLOAT_EQ(timer->getPercentage(), 100.f);
 }
 
 TEST_F(UiNodesTest, ColourLayers) {

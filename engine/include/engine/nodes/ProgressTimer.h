@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/actions/IntervalActions.h"
 #include "engine/nodes/Node.h"
 
 namespace engine {
@@ -8,7 +9,8 @@ class Sprite;
 
 // Shows part of a sprite by a percentage (0 to 100): radial (a sweep around
 // the midpoint) or bar (growing from the midpoint along the change rate).
-class ProgressTimer : public ColoredNode {
+// ProgressFromTo drives its percentage.
+class ProgressTimer : public ColoredNode, public ProgressTarget {
 public:
     enum class Type { Radial, Bar };
 
@@ -22,8 +24,8 @@ public:
     void setType(Type type) { type_ = type; }
     Type getType() const { return type_; }
     // Clamped to 0..100.
-    void setPercentage(float percentage);
-    float getPercentage() const { return percentage_; }
+    void setPercentage(float percentage) override;
+    float getPercentage() const override { return percentage_; }
     // Radial: the centre of the sweep; bar: where the bar starts (0..1 of
     // the sprite's size).
     void setMidpoint(const Point& midpoint);
