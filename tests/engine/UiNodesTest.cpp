@@ -87,6 +87,16 @@ TEST_F(UiNodesTest, TextButtonFiresOnTouchUpInside) {
                                                           control::kTouchDragEnter, control::kTouchDragExit,
                                                           control::kTouchUpOutside}));
 
+    // Lifted while dispatch was off: the next touch still works.
+    handler.events.clear();
+    touch.began(0, {200, 100});
+    Director::getInstance()->getTouchDispatcher()->setDispatchEvents(false);
+    touch.ended(0, {200, 100});
+    Director::getInstance()->getTouchDispatcher()->setDispatchEvents(true);
+    touch.tap({200, 100}, 1);
+    EXPECT_EQ(handler.kinds(), (std::vector<ControlEvent>{control::kTouchDown, control::kTouchDown,
+                                                          control::kTouchUpInside}));
+
     // Hidden or disabled: the touch is not claimed.
     for (int i = 0; i < 2; ++i) {
         handler.events.clear();

@@ -35,6 +35,7 @@ ControlButton* ControlButton::create(const std::string& title, const std::string
 
 ControlButton::~ControlButton() {
     for (auto& entry : looks_) safeRelease(entry.second.background);
+    safeRelease(pushedBy_);
 }
 
 bool ControlButton::init() { return initWithLabelAndBackground(nullptr, nullptr); }
@@ -316,9 +317,14 @@ void ControlButton::onEnter() {
 void ControlButton::onExit() {
     Keep keep(this);
     if (registered_) unregisterTouches();
-    pushed_ = false;
-    if (highlighted_) setHighlighted(false);
+    unpush();
     ColoredNode::onExit();
+}
+
+void ControlButton::unpush() {
+    pushed_ = false;
+    releaseAndNull(pushedBy_);
+    if (highlighted_) setHighlighted(false);
 }
 
 bool ControlButton::hasVisibleParents() const {
@@ -333,16 +339,22 @@ bool ControlButton::isTouchInside(Touch* touch) const {
 }
 
 bool ControlButton::touchBegan(Touch* touch) {
-    if (!visible_ || !enabled_ || pushed_ || !hasVisibleParents() || !isTouchInside(touch)) return false;
+    if (pushed_) {
+        if (pushedBy_ && dispatcher()->isTouchActive(pushedBy_)) return false;
+        // Its end never came (dispatch was off when it lifted).
+        unpush();
+    }
+    if (!visible_ || !enabled_ || !hasVisibleParents() || !isTouchInside(touch)) return false;
     Keep keep(this);
     pushed_ = true;
+    assignRetained(pushedBy_, touch);
     setHighlighted(true);
     sendActionsForControlEvents(control::kTouchDown);
     return true;
 }
 
 void ControlButton::touchMoved(Touch* touch) {
-    if (!pushed_) return;
+    if (!pushed_ || touch != pushedBy_) return;
     if (!enabled_ || selected_) {
         if (highlighted_) setHighlighted(false);
         return;
@@ -363,19 +375,17 @@ void ControlButton::touchMoved(Touch* touch) {
 }
 
 void ControlButton::touchEnded(Touch* touch) {
-    if (!pushed_) return;
+    if (!pushed_ || touch != pushedBy_) return;
     Keep keep(this);
-    pushed_ = false;
-    setHighlighted(false);
+    unpush();
     if (!enabled_) return;
     sendActionsForControlEvents(isTouchInside(touch) ? control::kTouchUpInside : control::kTouchUpOutside);
 }
 
-void ControlButton::touchCancelled(Touch*) {
-    if (!pushed_) return;
+void ControlButton::touchCancelled(Touch* touch) {
+    if (!pushed_ || touch != pushedBy_) return;
     Keep keep(this);
-    pushed_ = false;
-    setHighlighted(false);
+    unpush();
     sendActionsForControlEvents(control::kTouchCancel);
 }
 

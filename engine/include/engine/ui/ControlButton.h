@@ -133,6 +133,7 @@ private:
     bool hasVisibleParents() const;
     void registerTouches();
     void unregisterTouches();
+    void unpush();
 
     std::vector<Target> targets_;
     std::map<ControlState, StateLook> looks_;
@@ -149,6 +150,7 @@ private:
     bool highlighted_ = false;
     bool selected_ = false;
     bool pushed_ = false;
+    Touch* pushedBy_ = nullptr;  // retained while pushed
     bool touchEnabled_ = true;
     bool registered_ = false;
     int touchPriority_ = kDefaultPriority;
