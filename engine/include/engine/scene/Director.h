@@ -123,8 +123,9 @@ public:
     // GL context was re-created: rebuild GL state, tell observers.
     void onGLContextRecreated();
 
-    // Drops every scene, timer, action and queued call; back to the state of a
-    // new process (for tests).
+    // Drops every scene, timer, action, queued call and touch or key handler,
+    // and empties the texture and frame caches, the audio record and the
+    // alerts; back to the state of a new process (for tests).
     void reset();
 
 private:
