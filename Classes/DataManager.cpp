@@ -7,7 +7,6 @@
 #include <exception>
 
 #include "BoxedNumber.h"
-#include "CatalogueSeams.h"
 #include "GameBuildSettings.h"
 #include "JsonTreeConverter.h"
 #include "NoloUtil.h"
@@ -18,15 +17,13 @@
 #include "csv_parser.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/textures/SpriteFrameCache.h"
 
 using engine::Array;
 using engine::Bool;
 using engine::Dictionary;
 using engine::Object;
 using engine::String;
-
-std::function<bool(const std::string&)> CatalogueSeams::frameExists = [](const std::string&) { return false; };
-std::function<void(const std::string&)> CatalogueSeams::addSpriteSheet = [](const std::string&) {};
 
 namespace {
 
@@ -38,6 +35,10 @@ std::string localTimeNow() { return QVGameUtils::sharedInstance()->getLocalTimeW
 // Where the patcher keeps a downloaded file; "" when it has none.
 std::string patchFilePath(const std::string& name) {
     return QVGamePatcher::sharedInstance()->getPatchFilePath(name.c_str());
+}
+
+bool frameExists(const std::string& name) {
+    return engine::SpriteFrameCache::getInstance()->spriteFrameByName(name) != nullptr;
 }
 
 // ---- typed reads from data trees ----
@@ -287,7 +288,7 @@ void DataManager::parseGameDataFromJSON(const char* text) {
         mCostumeSetMap[costume.uid] = &costume;
     }
 
-    for (const char* sheet : kInterfaceSheets) CatalogueSeams::addSpriteSheet(sheet);
+    for (const char* sheet : kInterfaceSheets) engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
 
     dropOffersWithoutPicture();
 
@@ -311,7 +312,7 @@ void DataManager::dropOffersWithoutPicture() {
         ShopItem* offer = getShopItemByUid(uid);
         if (!offer || offer->costume.empty()) continue;
         CostumeSetInfo* costume = getCostumeSetInfo(offer->costume);
-        if (!costume || !CatalogueSeams::frameExists(costume->icon)) dropped.push_back(uid);
+        if (!costume || !frameExists(costume->icon)) dropped.push_back(uid);
     }
     for (const std::string& uid : dropped) {
         auto it = std::find(mShopItemUids.begin(), mShopItemUids.end(), uid);

@@ -9,38 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "CatalogueSeams.h"
 #include "DataManager.h"
 #include "NoloUtil.h"
 #include "engine/base/Object.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/textures/SpriteFrameCache.h"
 #include "support/DataManagerReset.h"
 #include "support/TempDir.h"
 #include "support/jvm/JavaSide.h"
-
-// Sprite sheets by name, each with its frames; loading a sheet makes its
-// frames known. Stands in for the engine's frame cache.
-class FakeSheets {
-public:
-    void registerSheet(const std::string& plist, std::vector<std::string> frames) { sheets_[plist] = std::move(frames); }
-    void install() {
-        CatalogueSeams::addSpriteSheet = [this](const std::string& plist) {
-            loadedSheets.push_back(plist);
-            auto it = sheets_.find(plist);
-            if (it != sheets_.end()) frames_.insert(it->second.begin(), it->second.end());
-        };
-        CatalogueSeams::frameExists = [this](const std::string& name) { return frames_.count(name) > 0; };
-    }
-    void uninstall() {
-        CatalogueSeams::addSpriteSheet = [](const std::string&) {};
-        CatalogueSeams::frameExists = [](const std::string&) { return false; };
-    }
-    std::vector<std::string> loadedSheets;
-
-private:
-    std::map<std::string, std::vector<std::string>> sheets_;
-    std::set<std::string> frames_;
-};
 
 // A fresh data manager over the Java side, in English, with the interface
 // sheets holding the fixture's costume icons.
@@ -49,14 +25,12 @@ protected:
     void SetUp() override {
         testsupport::JavaSideTest::SetUp();
         NoloUtil::setCurrentLanguageCode("en");
-        sheets.registerSheet("ccbResources/ui003.plist",
-                             {"costume_none.png", "costume_captain.png", "costume_rabbit.png"});
-        sheets.install();
+        registerSheet("ccbResources/ui003.plist", {"costume_none.png", "costume_captain.png", "costume_rabbit.png"});
         dm = DataManagerTestAccess::reset();
     }
     void TearDown() override {
         DataManagerTestAccess::reset();
-        sheets.uninstall();
+        engine::SpriteFrameCache::getInstance()->reset();
         NoloUtil::setCurrentLanguageCode("");
         engine::FileUtils::getInstance()->setResourceRoot(previousRoot);
         testsupport::JavaSideTest::TearDown();
@@ -66,6 +40,13 @@ protected:
     DataManager* renew() {
         dm = DataManagerTestAccess::reset();
         return dm;
+    }
+
+    // A sheet without pictures: loading it makes these frames known.
+    static void registerSheet(const std::string& plist, const std::vector<std::string>& frames) {
+        std::vector<engine::SpriteFrameCache::FakeFrame> fakes;
+        for (const std::string& name : frames) fakes.push_back({name, engine::Size(64, 64)});
+        engine::SpriteFrameCache::getInstance()->addFakeSheet(plist, fakes);
     }
 
     static std::string fixture(const std::string& name) {
@@ -93,7 +74,6 @@ protected:
 
     engine::ReleasePool pool;
     DataManager* dm = nullptr;
-    FakeSheets sheets;
     TempDir content;
     TempDir resources;
     std::string previousRoot = engine::FileUtils::getInstance()->getResourceRoot();

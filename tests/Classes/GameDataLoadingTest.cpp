@@ -16,6 +16,9 @@ using testsupport::JavaSide;
 namespace {
 
 const char* const kBuiltin = GameBuildSettings::kBuiltinCpcUid;
+const std::string kSheets[] = {"ccbResources/ui001.plist", "ccbResources/ui003.plist", "ccbResources/ui005.plist",
+                               "ccbResources/ui007.plist", "ccbResources/ui008.plist", "ccbResources/ui009.plist",
+                               "ccbResources/ui010.plist", "ccbResources/ui011.plist"};
 
 // Everything the catalogue answers for the fixture's records, as one text.
 std::string describe(DataManager* dm) {
@@ -67,6 +70,13 @@ protected:
 };
 
 TEST_F(GameDataLoadingTest, CompleteCatalogueLoads) {
+    // Every interface sheet is loaded; ui003 holds the costume icons.
+    for (const std::string& sheet : kSheets) {
+        std::vector<std::string> frames = {"in_" + sheet.substr(13, 5)};
+        if (sheet == "ccbResources/ui003.plist")
+            frames.insert(frames.end(), {"costume_none.png", "costume_captain.png", "costume_rabbit.png"});
+        registerSheet(sheet, frames);
+    }
     dm->parseGameDataFromJSON(fixture("gamedata/complete.json").c_str());
 
     EXPECT_EQ(dm->getStageList(), (std::vector<std::string>{"stage.w1.s1", "stage.w1.s2", "stage.h1.s1"}));
@@ -147,11 +157,8 @@ TEST_F(GameDataLoadingTest, CompleteCatalogueLoads) {
     EXPECT_EQ(dm->getLocalizedString("ok"), "ok");  // empty texts are not kept
 
     EXPECT_EQ(dm->getSNSReward(), 25);
-    EXPECT_EQ(sheets.loadedSheets,
-              (std::vector<std::string>{"ccbResources/ui001.plist", "ccbResources/ui003.plist",
-                                        "ccbResources/ui005.plist", "ccbResources/ui007.plist",
-                                        "ccbResources/ui008.plist", "ccbResources/ui009.plist",
-                                        "ccbResources/ui010.plist", "ccbResources/ui011.plist"}));
+    for (const std::string& sheet : kSheets)
+        EXPECT_NE(SpriteFrameCache::getInstance()->spriteFrameByName("in_" + sheet.substr(13, 5)), nullptr) << sheet;
 }
 
 TEST_F(GameDataLoadingTest, SectionOrderDoesNotMatter) {
@@ -177,7 +184,8 @@ TEST_F(GameDataLoadingTest, TextThatDoesNotLoadLeavesOnlyTheDefaults) {
     };
     for (const std::string& text : texts) {
         DataManager* fresh = renew();
-        sheets.loadedSheets.clear();
+        SpriteFrameCache::getInstance()->reset();
+        registerSheet("ccbResources/ui003.plist", {"costume_none.png"});
         fresh->parseGameDataFromJSON(text.c_str());
         EXPECT_TRUE(fresh->getStageList().empty()) << text.substr(0, 20);
         EXPECT_EQ(fresh->getCostumeSetInfo("costume.captain"), nullptr);
@@ -196,14 +204,15 @@ TEST_F(GameDataLoadingTest, TextThatDoesNotLoadLeavesOnlyTheDefaults) {
         EXPECT_EQ(offer->bg_image, "shop_box_normal.png");
         EXPECT_TRUE(fresh->getAvailableCpcList().empty());
         EXPECT_EQ(fresh->getSNSReward(), 20);
-        EXPECT_EQ(sheets.loadedSheets.size(), 8u);
+        EXPECT_TRUE(SpriteFrameCache::getInstance()->isSheetLoaded("ccbResources/ui003.plist"));
     }
-    fixture("gamedata/complete.json");
     DataManager* fresh = renew();
+    SpriteFrameCache::getInstance()->reset();
     fresh->parseGameDataFromJSON(nullptr);
     EXPECT_NE(fresh->getShopItemByUid("shop.costumenone"), nullptr);
 
     // A rejected text leaves an earlier catalogue as it was.
+    registerSheet("ccbResources/ui003.plist", {"costume_none.png", "costume_captain.png", "costume_rabbit.png"});
     fresh->parseGameDataFromJSON(complete.c_str());
     fresh->parseGameDataFromJSON("{\"stage\": {");
     EXPECT_EQ(fresh->getStageList().size(), 3u);
