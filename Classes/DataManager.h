@@ -62,8 +62,8 @@ public:
 
     void makeCostumeSetMap(engine::Dictionary* section);
     void makeShopItemMap(engine::Dictionary* section);
-    // Event packs and the room catalogue: not built yet (their sections are
-    // passed on and left alone).
+    // Interim: the event packs and the room catalogue are not built yet; these
+    // take their sections and do nothing.
     void makeEventCashItemMap(engine::Dictionary* section);
     void makeRoomItemMap(engine::Dictionary* section);
     void makeRoomVisitorMap(engine::Dictionary* section);

@@ -466,6 +466,26 @@ TEST_F(GameDataLoadingTest, RecordsWithAMissingOrMistypedKeyAreSkipped) {
     }
 }
 
+TEST_F(GameDataLoadingTest, KeptRecordsOutliveAReload) {
+    const std::string text = fixture("gamedata/complete.json");
+    dm->parseGameDataFromJSON(text.c_str());
+    CostumeSetInfo* costume = dm->getCostumeSetInfo("costume.rabbit");
+    ShopItem* offer = dm->getShopItemByUid("shop.costume.captain");
+    SpecialWorldInfo* mine = dm->getSpecialWorldInfoByUid("specialmine");
+    CpcAdInfo* cpc = dm->getCpcAdInfoByUid("cpc.moon");
+    ASSERT_TRUE(costume && offer && mine && cpc);
+    pool.drain();
+
+    dm->parseGameDataFromJSON(text.c_str());
+    pool.drain();
+    EXPECT_NE(dm->getCostumeSetInfo("costume.rabbit"), costume);  // a new record
+    EXPECT_EQ(costume->icon, "costume_rabbit.png");
+    EXPECT_EQ(offer->diamond_price, 100);
+    ASSERT_EQ(mine->mine_data.size(), 2u);
+    EXPECT_EQ(dynamic_cast<BoxedNumber*>(mine->mine_data[0]->objectForKey("reward_max"))->getIntValue(), 5);
+    EXPECT_EQ(cpc->android_pkgname, "org.example.moon");
+}
+
 TEST_F(GameDataLoadingTest, FixedSectionsAreReplacedOnlyWhenPresent) {
     dm->parseGameDataFromJSON(R"({"setting": {"sns_share_reward": 1}})");
     EXPECT_EQ(dm->getSNSReward(), 1);
