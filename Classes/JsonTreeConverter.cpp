@@ -37,7 +37,8 @@ void appendNumber(double d, std::string& out) {
         out += "null";
         return;
     }
-    char buffer[64];
+    // "%.0f" of the largest doubles takes 309 digits.
+    char buffer[400];
     if (d >= -2147483648.0 && d <= 2147483647.0 && std::fabs(d - std::trunc(d)) <= DBL_EPSILON) {
         std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(d));
     } else if (std::fabs(d - std::floor(d)) <= DBL_EPSILON) {

@@ -65,6 +65,17 @@ TEST(JsonTreeConverterTest, BoxedNumberViews) {
     const std::string text = converter()->strFrom(d);
     EXPECT_EQ(text, R"({"nan":null,"inf":null,"seven":7})");
     EXPECT_EQ(converter()->dictionaryFrom(text.c_str(), nullptr)->count(), 3u);
+
+    // Whole numbers beyond the int range keep every digit.
+    for (double big : {1e300, -1.7976931348623157e308, 4503599627370496.0}) {
+        Dictionary* one = Dictionary::create();
+        one->setObject(BoxedNumber::createWithDouble(big), "n");
+        const std::string written = converter()->strFrom(one);
+        EXPECT_EQ(written.find('e'), std::string::npos) << written;
+        auto* back = dynamic_cast<BoxedNumber*>(converter()->dictionaryFrom(written.c_str())->objectForKey("n"));
+        ASSERT_NE(back, nullptr) << written;
+        EXPECT_EQ(back->getDoubleValue(), big) << written;
+    }
 }
 
 TEST(JsonTreeConverterTest, OtherValuesRoundTrip) {
