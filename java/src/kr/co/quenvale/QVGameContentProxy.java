@@ -62,6 +62,7 @@ public final class QVGameContentProxy {
     }
 
     public static boolean checkFreeSpace(long size) {
-        return size >= 0 && enter("checkFreeSpace", size).writableDir.getUsableSpace() >= size;
+        Desktop d = enter("checkFreeSpace", size);
+        return size >= 0 && d.writableDir.getUsableSpace() >= size;
     }
 }

@@ -28,6 +28,8 @@ public final class Downloads {
         final String url;
         final File file;
         boolean cancelled;
+        /** Its report waiting in the queue. */
+        Runnable next;
 
         Pending(String url, File file) {
             this.url = url;
@@ -53,15 +55,15 @@ public final class Downloads {
     /** Starts a download; a pending one of the same URL is dropped silently. */
     public synchronized boolean start(String url, Reporter reporter) {
         Pending old = pending.remove(url);
-        if (old != null) old.cancelled = true;
+        if (old != null) withdraw(old);
         File file = url == null ? null : table.get(url);
         Pending p = new Pending(url, file);
         pending.put(url, p);
         if (file == null) {
-            queue.postAnswer(() -> finish(p, reporter, 0, 0, FAILED));
+            queueNext(p, () -> finish(p, reporter, 0, 0, FAILED));
         } else {
             long size = file.length();
-            queue.postAnswer(() -> progress(p, reporter, size));
+            queueNext(p, () -> progress(p, reporter, size));
         }
         return true;
     }
@@ -70,9 +72,20 @@ public final class Downloads {
         synchronized (this) {
             if (p.cancelled) return;
             sizes.put(p.url, new long[] {0, size});
-            queue.postAnswer(() -> finish(p, reporter, size, size, COMPLETED));
+            queueNext(p, () -> finish(p, reporter, size, size, COMPLETED));
         }
         reporter.report(p.url, 0, size, PROGRESS);
+    }
+
+    private void queueNext(Pending p, Runnable report) {
+        p.next = report;
+        queue.postAnswer(report);
+    }
+
+    /** The download's waiting report leaves the queue, so it costs no frame. */
+    private void withdraw(Pending p) {
+        p.cancelled = true;
+        if (p.next != null) queue.removeAnswer(p.next);
     }
 
     private void finish(Pending p, Reporter reporter, long first, long second, int state) {
@@ -89,7 +102,7 @@ public final class Downloads {
     public synchronized boolean cancel(String url, Reporter reporter) {
         Pending p = pending.remove(url);
         if (p == null) return false;
-        p.cancelled = true;
+        withdraw(p);
         long[] s = sizes.getOrDefault(url, new long[] {0, 0});
         queue.postAnswer(() -> reporter.report(url, s[0], s[1], ABORTED));
         return true;

@@ -28,6 +28,11 @@ public final class RenderQueue {
         answers.add(answer);
     }
 
+    /** Withdraws an answer that is still waiting; false when it is not. */
+    public synchronized boolean removeAnswer(Runnable answer) {
+        return answers.remove(answer);
+    }
+
     public synchronized int pendingCount() {
         return pending.size() + answers.size();
     }
