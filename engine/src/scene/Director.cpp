@@ -6,10 +6,18 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Scheduler.h"
+#include "engine/input/Keypad.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
+#include "engine/text/TextMetrics.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
+#include "engine/ui/Alert.h"
+#include "engine/ui/EditBox.h"
 
 namespace engine {
 
@@ -45,7 +53,11 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : scheduler_(new Scheduler()), renderer_(new Renderer()), notifications_(new NotificationCenter()) {
+    : scheduler_(new Scheduler()),
+      renderer_(new Renderer()),
+      notifications_(new NotificationCenter()),
+      touchDispatcher_(new TouchDispatcher()),
+      keypadDispatcher_(new KeypadDispatcher()) {
     sharedObjects_ = Dictionary::create();
     sharedObjects_->retain();
 }
@@ -275,10 +287,20 @@ void Director::reset() {
     scheduler_->setTimeScale(1.f);
     gameThread_.drain();
     input_.drain();
+    touchDispatcher_->reset();
+    keypadDispatcher_->reset();
+    EditBoxHost::reset();
     sharedObjects_->removeAllObjects();
     notifications_ = std::make_unique<NotificationCenter>();
     renderer_ = std::make_unique<Renderer>();
     ReleasePool::bottom().drain();
+    // The caches and services a new process starts without.
+    SpriteFrameCache::getInstance()->reset();
+    TextureCache::getInstance()->reset();
+    AudioEngine::getInstance()->reset();
+    Alert::clear();
+    TextMetrics::set(nullptr);
+    TextMetrics::resetFontAliases();
     frameSize_ = Size(1136, 640);
     winSize_ = Size(1136, 640);
     policy_ = ResolutionPolicy::NoBorder;

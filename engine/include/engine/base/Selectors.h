@@ -13,6 +13,9 @@ using SelCallFunc = void (Object::*)();
 using SelCallFuncN = void (Object::*)(Node*);
 using SelCallFuncO = void (Object::*)(Object*);
 using SelMenuHandler = void (Object::*)(Object*);
+// Control events are bit masks (see ui/ControlButton.h).
+using ControlEvent = unsigned int;
+using SelControlHandler = void (Object::*)(Object*, ControlEvent);
 
 template <typename T>
 SelSchedule selSchedule(void (T::*m)(float)) {
@@ -33,6 +36,10 @@ SelCallFuncO selCallFuncO(void (T::*m)(Object*)) {
 template <typename T>
 SelMenuHandler selMenu(void (T::*m)(Object*)) {
     return static_cast<SelMenuHandler>(m);
+}
+template <typename T>
+SelControlHandler selControl(void (T::*m)(Object*, ControlEvent)) {
+    return static_cast<SelControlHandler>(m);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 namespace engine {
 
 class Node;
+class RenderTexture;
 
 // What visit and draw talk to. The default renderer draws nothing: it keeps
 // the transform stack and counts what was asked of it, so everything but
@@ -30,6 +31,17 @@ public:
     // Called by nodes that would draw something.
     virtual void drawNode(Node* node);
 
+    // Drawing into a render texture between these two; nodes are placed
+    // from the texture's origin. The default keeps the matrix stack only.
+    virtual void beginRenderTexture(RenderTexture* target);
+    virtual void endRenderTexture(RenderTexture* target);
+    // Fills the target's pixels with the colour (components 0 to 1).
+    virtual void clearRenderTexture(RenderTexture* target, const Color4F& color);
+    // Brings the target's pixels up to date before they are read (the GL
+    // renderer reads them back here; the default has nothing to do).
+    virtual void syncRenderTexture(RenderTexture* target) { (void)target; }
+    std::size_t renderTargetDepth() const { return targets_.size(); }
+
     unsigned long framesBegun() const { return frames_; }
     unsigned long nodesDrawn() const { return drawn_; }
 
@@ -38,6 +50,7 @@ public:
 
 private:
     std::vector<AffineTransform> stack_;
+    std::vector<RenderTexture*> targets_;
     unsigned long frames_ = 0;
     unsigned long drawn_ = 0;
 };

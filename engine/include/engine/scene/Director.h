@@ -16,6 +16,8 @@ class NotificationCenter;
 class Renderer;
 class Scene;
 class Scheduler;
+class TouchDispatcher;
+class KeypadDispatcher;
 
 enum class ResolutionPolicy { NoBorder, ShowAll, ExactFit };
 enum class PixelFormat { RGBA8888, RGB888, RGB565, RGBA4444, A8 };
@@ -107,6 +109,8 @@ public:
     // ---- services ----
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const;
+    TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
+    KeypadDispatcher* getKeypadDispatcher() const { return keypadDispatcher_.get(); }
     Renderer* getRenderer() const { return renderer_.get(); }
     void setRenderer(std::unique_ptr<Renderer> renderer);
     NotificationCenter* getNotificationCenter() const { return notifications_.get(); }
@@ -119,8 +123,9 @@ public:
     // GL context was re-created: rebuild GL state, tell observers.
     void onGLContextRecreated();
 
-    // Drops every scene, timer, action and queued call; back to the state of a
-    // new process (for tests).
+    // Drops every scene, timer, action, queued call and touch or key handler,
+    // and empties the texture and frame caches, the audio record and the
+    // alerts; back to the state of a new process (for tests).
     void reset();
 
 private:
@@ -131,6 +136,8 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<NotificationCenter> notifications_;
+    std::unique_ptr<TouchDispatcher> touchDispatcher_;
+    std::unique_ptr<KeypadDispatcher> keypadDispatcher_;
     GameThreadQueue gameThread_;
     GameThreadQueue input_;
     Dictionary* sharedObjects_ = nullptr;
