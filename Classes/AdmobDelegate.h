@@ -1,7 +1,7 @@
 #pragma once
 
 // Listener of the ad manager. Interim: the four operations the ad events lead
-// to; the ads issue's full manager replaces this file.
+// to; the full ad manager's interface replaces this file.
 class AdmobDelegate {
 public:
     // A rewarded ad earned its reward.

@@ -1,6 +1,6 @@
 #pragma once
 
-// Listener of the offer-wall manager. Interim: the ads issue's full interface
+// Listener of the offer-wall manager. Interim: the full offer-wall manager's interface
 // replaces this file.
 class TNKDelegate {
 public:
