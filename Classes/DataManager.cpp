@@ -30,7 +30,9 @@ namespace {
 // ---- what the catalogue asks of the platform ----
 
 // Now as 14 digits of local time, from the Java side.
-std::string localTimeNow() { return QVGameUtils::sharedInstance()->getLocalTimeWithDelta(0); }
+std::string localTimeNow() {
+    return QVGameUtils::sharedInstance()->getLocalTimeWithDelta(0);
+}
 
 // Where the patcher keeps a downloaded file; "" when it has none.
 std::string patchFilePath(const std::string& name) {
@@ -102,7 +104,9 @@ bool sectionParts(Object* section, Array*& order, Dictionary*& data) {
     return order && data;
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // Date texts compare as 14 digits; shorter ones mean the start of their span.
 std::string padTo14(std::string text) {
@@ -120,9 +124,8 @@ bool isOneOf(const std::string& uid, const char* const (&list)[N]) {
 }
 
 const char* const kInterfaceSheets[] = {
-    "ccbResources/ui001.plist", "ccbResources/ui003.plist", "ccbResources/ui005.plist",
-    "ccbResources/ui007.plist", "ccbResources/ui008.plist", "ccbResources/ui009.plist",
-    "ccbResources/ui010.plist", "ccbResources/ui011.plist",
+    "ccbResources/ui001.plist", "ccbResources/ui003.plist", "ccbResources/ui005.plist", "ccbResources/ui007.plist",
+    "ccbResources/ui008.plist", "ccbResources/ui009.plist", "ccbResources/ui010.plist", "ccbResources/ui011.plist",
 };
 
 }  // namespace
@@ -142,7 +145,8 @@ DataManager::DataManager() {
 
     // Play order: the hell worlds sit between the normal ones.
     auto worlds = [this](int from, int to) {
-        for (int i = from; i <= to; ++i) mWorldIdList.push_back(Utils::stringFormat("world%02d", i));
+        for (int i = from; i <= to; ++i)
+            mWorldIdList.push_back(Utils::stringFormat("world%02d", i));
     };
     auto hell = [this](int k) { mWorldIdList.push_back(Utils::stringFormat("hell%02d", k)); };
     worlds(1, 6);
@@ -157,8 +161,10 @@ DataManager::DataManager() {
     hell(5);
     worlds(19, 29);
 
-    for (int i = 1; i <= 29; ++i) mWorldIdListOrderByShow.push_back(Utils::stringFormat("world%02d", i));
-    for (int k = 1; k <= 5; ++k) mWorldIdListOrderByShow.push_back(Utils::stringFormat("hell%02d", k));
+    for (int i = 1; i <= 29; ++i)
+        mWorldIdListOrderByShow.push_back(Utils::stringFormat("world%02d", i));
+    for (int k = 1; k <= 5; ++k)
+        mWorldIdListOrderByShow.push_back(Utils::stringFormat("hell%02d", k));
 }
 
 DataManager::~DataManager() {
@@ -170,38 +176,74 @@ DataManager::~DataManager() {
     engine::releaseAndNull(mObjectData);
     engine::releaseAndNull(mMineProbData);
     engine::releaseAndNull(mRoomRewardProbData);
-    for (MapData* cell : mEditingMapData) cell->release();
+    for (MapData* cell : mEditingMapData)
+        cell->release();
     mEditingMapData.clear();
 }
 
-std::vector<MapData*> DataManager::getEditingMapData() { return mEditingMapData; }
+std::vector<MapData*> DataManager::getEditingMapData() {
+    return mEditingMapData;
+}
 
 void DataManager::setEditingMapData(std::vector<MapData*> cells) {
     // Retain the new cells before releasing the old ones: they may overlap.
     for (MapData* cell : cells) {
         if (cell) cell->retain();
     }
-    for (MapData* cell : mEditingMapData) cell->release();
+    for (MapData* cell : mEditingMapData)
+        cell->release();
     cells.erase(std::remove(cells.begin(), cells.end(), nullptr), cells.end());
     mEditingMapData = std::move(cells);
 }
 
-std::string DataManager::getCurrentFile() { return mCurrentFile; }
-void DataManager::setCurrentFile(std::string name) { mCurrentFile = std::move(name); }
-std::string DataManager::getSelectedWorldName() { return getLocalizedString(getWorldID(mSelectedWorldIndex)); }
-void DataManager::setSelectedWorldName(std::string name) { mSelectedWorldName = std::move(name); }
-int DataManager::getSelectedWorldIndex() { return mSelectedWorldIndex; }
-void DataManager::setSelectedWorldIndex(int index) { mSelectedWorldIndex = index; }
-int DataManager::getSelectedStageIndex() { return mSelectedStageIndex; }
-void DataManager::setSelectedStageIndex(int index) { mSelectedStageIndex = index; }
-std::string DataManager::getSelectedSpecialWorldId() { return mSelectedSpecialWorldId; }
-void DataManager::setSelectedSpecialWorldId(std::string uid) { mSelectedSpecialWorldId = std::move(uid); }
-int DataManager::getSelectedSpecialWorldStage() { return mSelectedSpecialWorldStage; }
-void DataManager::setSelectedSpecialWorldStage(int stage) { mSelectedSpecialWorldStage = stage; }
-bool DataManager::getIsSpecialWorldSelected() { return mIsSpecialWorldSelected; }
-void DataManager::setIsSpecialWorldSelected(bool selected) { mIsSpecialWorldSelected = selected; }
-bool DataManager::getDidEnterMineFromMainMenu() { return mDidEnterMineFromMainMenu; }
-void DataManager::setDidEnterMineFromMainMenu(bool entered) { mDidEnterMineFromMainMenu = entered; }
+std::string DataManager::getCurrentFile() {
+    return mCurrentFile;
+}
+void DataManager::setCurrentFile(std::string name) {
+    mCurrentFile = std::move(name);
+}
+std::string DataManager::getSelectedWorldName() {
+    return getLocalizedString(getWorldID(mSelectedWorldIndex));
+}
+void DataManager::setSelectedWorldName(std::string name) {
+    mSelectedWorldName = std::move(name);
+}
+int DataManager::getSelectedWorldIndex() {
+    return mSelectedWorldIndex;
+}
+void DataManager::setSelectedWorldIndex(int index) {
+    mSelectedWorldIndex = index;
+}
+int DataManager::getSelectedStageIndex() {
+    return mSelectedStageIndex;
+}
+void DataManager::setSelectedStageIndex(int index) {
+    mSelectedStageIndex = index;
+}
+std::string DataManager::getSelectedSpecialWorldId() {
+    return mSelectedSpecialWorldId;
+}
+void DataManager::setSelectedSpecialWorldId(std::string uid) {
+    mSelectedSpecialWorldId = std::move(uid);
+}
+int DataManager::getSelectedSpecialWorldStage() {
+    return mSelectedSpecialWorldStage;
+}
+void DataManager::setSelectedSpecialWorldStage(int stage) {
+    mSelectedSpecialWorldStage = stage;
+}
+bool DataManager::getIsSpecialWorldSelected() {
+    return mIsSpecialWorldSelected;
+}
+void DataManager::setIsSpecialWorldSelected(bool selected) {
+    mIsSpecialWorldSelected = selected;
+}
+bool DataManager::getDidEnterMineFromMainMenu() {
+    return mDidEnterMineFromMainMenu;
+}
+void DataManager::setDidEnterMineFromMainMenu(bool entered) {
+    mDidEnterMineFromMainMenu = entered;
+}
 
 void DataManager::setObjectForKey(Object* object, const std::string& key) {
     if (object) {
@@ -211,9 +253,13 @@ void DataManager::setObjectForKey(Object* object, const std::string& key) {
     }
 }
 
-Object* DataManager::getObjectForKey(const std::string& key) { return mObjectData->objectForKey(key); }
+Object* DataManager::getObjectForKey(const std::string& key) {
+    return mObjectData->objectForKey(key);
+}
 
-bool DataManager::isMuted() { return engine::UserDefault::getInstance()->getBoolForKey("muted", false); }
+bool DataManager::isMuted() {
+    return engine::UserDefault::getInstance()->getBoolForKey("muted", false);
+}
 
 // ---- catalogue loading ----
 
@@ -288,7 +334,8 @@ void DataManager::parseGameDataFromJSON(const char* text) {
         mCostumeSetMap[costume.uid] = &costume;
     }
 
-    for (const char* sheet : kInterfaceSheets) engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    for (const char* sheet : kInterfaceSheets)
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
 
     dropOffersWithoutPicture();
 
@@ -593,16 +640,22 @@ ShopItem* DataManager::getShopItemByUid(const std::string& uid) {
     return it == mShopItemMap.end() ? nullptr : it->second;
 }
 
-std::vector<std::string>& DataManager::getShopItemUids() { return mShopItemUids; }
+std::vector<std::string>& DataManager::getShopItemUids() {
+    return mShopItemUids;
+}
 
-std::vector<std::string> DataManager::getAvailableCpcList() { return mCpcAdUids; }
+std::vector<std::string> DataManager::getAvailableCpcList() {
+    return mCpcAdUids;
+}
 
 CpcAdInfo* DataManager::getCpcAdInfoByUid(const std::string& uid) {
     auto it = mCpcAdMap.find(uid);
     return it == mCpcAdMap.end() ? nullptr : it->second;
 }
 
-std::vector<std::string> DataManager::getSpecialWorldList() { return mSpecialWorldUids; }
+std::vector<std::string> DataManager::getSpecialWorldList() {
+    return mSpecialWorldUids;
+}
 
 SpecialWorldInfo* DataManager::getSpecialWorldInfoByUid(const std::string& uid) {
     auto it = mSpecialWorldMap.find(uid);
@@ -614,7 +667,9 @@ std::string DataManager::getWorldID(int index) {
     return mWorldIdList[static_cast<std::size_t>(index)];
 }
 
-std::vector<std::string> DataManager::getStageList() { return mStageUids; }
+std::vector<std::string> DataManager::getStageList() {
+    return mStageUids;
+}
 
 // ---- settings ----
 
@@ -644,19 +699,45 @@ std::string DataManager::timeWindowPopup(const char* textKey, const char* openKe
     return "";
 }
 
-int DataManager::getRewardForNewUser() { return settingInt("reward_new_user", 0); }
-int DataManager::getSNSReward() { return settingInt("sns_share_reward", 20); }
-bool DataManager::isSNSShareEnabled() { return settingFlag("sns_share_enabled", true); }
-bool DataManager::isInterstitialAdEnabled() { return settingFlag("interstitial_ad_enabled", true); }
-bool DataManager::showInterstialAdAtLaunch() { return settingFlag("show_interstitial_ad_at_launch", false); }
-int DataManager::getInterstitalAdPerStage() { return settingInt("interstitial_ad_per_stage", 5); }
-int DataManager::getCostForUnlockHell() { return settingInt("cost_unlock_hell", 70); }
-int DataManager::getCostForUnlockWorld() { return settingInt("cost_unlock_world", 50); }
-int DataManager::getCostForUnlockWorld(const std::string& worldId) { return settingInt("cost_unlock_" + worldId, 50); }
-int DataManager::getDailyRewardAmount(int day) { return settingInt(Utils::stringFormat("daily_reward_day%02d", day), 1); }
-int DataManager::getAgitShareReward() { return settingInt("agit_share_reward", 10); }
-int DataManager::getAgitTutorialRewardGold() { return settingInt("agit_initial_gold", 100); }
-int DataManager::getRoomCheckInterval() { return settingInt("interval_room_check", 1800); }
+int DataManager::getRewardForNewUser() {
+    return settingInt("reward_new_user", 0);
+}
+int DataManager::getSNSReward() {
+    return settingInt("sns_share_reward", 20);
+}
+bool DataManager::isSNSShareEnabled() {
+    return settingFlag("sns_share_enabled", true);
+}
+bool DataManager::isInterstitialAdEnabled() {
+    return settingFlag("interstitial_ad_enabled", true);
+}
+bool DataManager::showInterstialAdAtLaunch() {
+    return settingFlag("show_interstitial_ad_at_launch", false);
+}
+int DataManager::getInterstitalAdPerStage() {
+    return settingInt("interstitial_ad_per_stage", 5);
+}
+int DataManager::getCostForUnlockHell() {
+    return settingInt("cost_unlock_hell", 70);
+}
+int DataManager::getCostForUnlockWorld() {
+    return settingInt("cost_unlock_world", 50);
+}
+int DataManager::getCostForUnlockWorld(const std::string& worldId) {
+    return settingInt("cost_unlock_" + worldId, 50);
+}
+int DataManager::getDailyRewardAmount(int day) {
+    return settingInt(Utils::stringFormat("daily_reward_day%02d", day), 1);
+}
+int DataManager::getAgitShareReward() {
+    return settingInt("agit_share_reward", 10);
+}
+int DataManager::getAgitTutorialRewardGold() {
+    return settingInt("agit_initial_gold", 100);
+}
+int DataManager::getRoomCheckInterval() {
+    return settingInt("interval_room_check", 1800);
+}
 std::string DataManager::getLimitedPopup() {
     return timeWindowPopup("limited_popup", "limited_popup_open", "limited_popup_close");
 }
@@ -666,10 +747,18 @@ std::string DataManager::getEventShopPopup() {
 std::string DataManager::getCpcText() {
     return settingText(NoloUtil::getCurrentLanguageCode() == "ko" ? "msg_cpc_ad_ko" : "msg_cpc_ad", "");
 }
-std::string DataManager::getIndiaEventEndDate() { return settingText("event_india_popup_end", ""); }
-std::string DataManager::couponAppVersionForIOS() { return settingText("coupon_app_version_ios", "1"); }
-int DataManager::getMaxChannel() { return settingInt("chat_max_channel", 9999); }
-int DataManager::getMaxUser() { return settingInt("chat_max_user_in_channel", 100); }
+std::string DataManager::getIndiaEventEndDate() {
+    return settingText("event_india_popup_end", "");
+}
+std::string DataManager::couponAppVersionForIOS() {
+    return settingText("coupon_app_version_ios", "1");
+}
+int DataManager::getMaxChannel() {
+    return settingInt("chat_max_channel", 9999);
+}
+int DataManager::getMaxUser() {
+    return settingInt("chat_max_user_in_channel", 100);
+}
 
 double DataManager::messageFadeTime() {
     if (!mSettingData) return 5.0;
@@ -677,7 +766,9 @@ double DataManager::messageFadeTime() {
     return n ? n->getDoubleValue() : 0.0;
 }
 
-std::string DataManager::getSystemMessageColor() { return settingText("chat_message_color_system", ""); }
+std::string DataManager::getSystemMessageColor() {
+    return settingText("chat_message_color_system", "");
+}
 
 std::string DataManager::getUserMessageColor(int grade) {
     const std::string key = grade >= 1 && grade <= 5 ? Utils::stringFormat("chat_message_color_grade%d", grade)
@@ -685,7 +776,9 @@ std::string DataManager::getUserMessageColor(int grade) {
     return settingText(key, "255.255.255");
 }
 
-int DataManager::getProhibitRepeatSayingCount() { return settingInt("chat_count_prohibit_repeat_saying", 3); }
+int DataManager::getProhibitRepeatSayingCount() {
+    return settingInt("chat_count_prohibit_repeat_saying", 3);
+}
 
 // ---- texts ----
 

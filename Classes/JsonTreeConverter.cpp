@@ -57,21 +57,35 @@ void appendString(const std::string& text, std::string& out) {
     for (char ch : text) {
         auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out.push_back(hex[c >> 4]);
-                out.push_back(hex[c & 0xF]);
-            } else {
-                out.push_back(ch);
-            }
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out.push_back(hex[c >> 4]);
+                    out.push_back(hex[c & 0xF]);
+                } else {
+                    out.push_back(ch);
+                }
         }
     }
     out.push_back('"');
@@ -120,7 +134,8 @@ void JsonTreeConverter::convertJsonToDictionary(const cJSON* json, Dictionary* d
 }
 
 void JsonTreeConverter::convertJsonToArray(const cJSON* json, Array* array) {
-    for (const cJSON* item = json->child; item; item = item->next) array->addObject(getJsonObj(item));
+    for (const cJSON* item = json->child; item; item = item->next)
+        array->addObject(getJsonObj(item));
 }
 
 std::string JsonTreeConverter::strFrom(Dictionary* dictionary) {

@@ -11,7 +11,8 @@
 struct SpecialWorldInfo {
     SpecialWorldInfo() = default;
     ~SpecialWorldInfo() {
-        for (engine::Dictionary* step : mine_data) step->release();
+        for (engine::Dictionary* step : mine_data)
+            step->release();
     }
     SpecialWorldInfo(const SpecialWorldInfo&) = delete;
     SpecialWorldInfo& operator=(const SpecialWorldInfo&) = delete;

@@ -81,9 +81,15 @@ std::vector<std::string> csv_parser::get_row() {
     // The splitters see the line and the zero after it.
     const std::size_t length = line.size();
     switch (enclosure_type) {
-    case ENCLOSURE_NONE: _get_fields_without_enclosure(row, line.data(), length); break;
-    case ENCLOSURE_REQUIRED: _get_fields_with_enclosure(row, line.data(), length); break;
-    default: _get_fields_with_optional_enclosure(row, line.data(), length); break;
+        case ENCLOSURE_NONE:
+            _get_fields_without_enclosure(row, line.data(), length);
+            break;
+        case ENCLOSURE_REQUIRED:
+            _get_fields_with_enclosure(row, line.data(), length);
+            break;
+        default:
+            _get_fields_with_optional_enclosure(row, line.data(), length);
+            break;
     }
     return row;
 }
@@ -143,7 +149,8 @@ bool csv_parser::_read_from_file(std::vector<char>& line) {
 void csv_parser::_skip_lines() {
     const long long limit = std::llabs(static_cast<long long>(ignore_num_of_lines));
     std::vector<char> line;
-    for (long long skipped = 0; skipped < limit && more_rows; ++skipped) _read_single_line(line);
+    for (long long skipped = 0; skipped < limit && more_rows; ++skipped)
+        _read_single_line(line);
     record_count = 0;
 }
 
@@ -161,8 +168,7 @@ void csv_parser::_get_fields_without_enclosure(std::vector<std::string>& row, co
     }
 }
 
-void csv_parser::_get_fields_with_enclosure(std::vector<std::string>& row, const char* line,
-                                            std::size_t length) const {
+void csv_parser::_get_fields_with_enclosure(std::vector<std::string>& row, const char* line, std::size_t length) const {
     // The zero after the line is not part of it.
     const std::size_t end = length > 0 ? length - 1 : 0;
     bool open = false;

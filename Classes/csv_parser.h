@@ -61,6 +61,5 @@ private:
     // `length` counts the terminating zero after the line.
     void _get_fields_without_enclosure(std::vector<std::string>& row, const char* line, std::size_t length) const;
     void _get_fields_with_enclosure(std::vector<std::string>& row, const char* line, std::size_t length) const;
-    void _get_fields_with_optional_enclosure(std::vector<std::string>& row, const char* line,
-                                             std::size_t length) const;
+    void _get_fields_with_optional_enclosure(std::vector<std::string>& row, const char* line, std::size_t length) const;
 };

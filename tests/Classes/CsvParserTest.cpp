@@ -19,7 +19,8 @@ void configure(csv_parser& parser, enclosure_type_t mode, char field) {
 
 Rows readAll(csv_parser& parser) {
     Rows rows;
-    while (parser.more_rows) rows.push_back(parser.get_row());
+    while (parser.more_rows)
+        rows.push_back(parser.get_row());
     return rows;
 }
 
@@ -86,11 +87,7 @@ TEST(CsvParserTest, RowsCountsAndSkippedLines) {
 TEST(CsvParserTest, FileInputReadsAsMemoryInput) {
     TempDir dir;
     const std::string texts[] = {
-        "a,b\nc,d\n",
-        "a,b\nc,d",
-        "a,b\n\n\"x\",y\n",
-        "single",
-        "",
+        "a,b\nc,d\n", "a,b\nc,d", "a,b\n\n\"x\",y\n", "single", "",
     };
     for (const std::string& text : texts) {
         const std::string path = dir.write("t.csv", text);
@@ -121,8 +118,7 @@ TEST(CsvParserTest, InitFailures) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Fatal error : unable to open input file from file pointer\n"), std::string::npos);
     EXPECT_NE(err.find("Fatal error : invalid input file \n"), std::string::npos);
-    EXPECT_NE(err.find("Fatal error : unable to open input file " + dir.file("missing.tsv") + "\n"),
-              std::string::npos);
+    EXPECT_NE(err.find("Fatal error : unable to open input file " + dir.file("missing.tsv") + "\n"), std::string::npos);
     EXPECT_EQ(parser.input_filename, nullptr);
     EXPECT_FALSE(parser.more_rows);
 }

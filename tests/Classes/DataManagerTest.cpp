@@ -12,13 +12,14 @@ TEST_F(DataManagerTest, OneObjectWithBothWorldOrders) {
     EXPECT_EQ(DataManager::sharedManager(), dm);
     EXPECT_EQ(DataManager::sharedManager(), DataManager::sharedManager());
 
-    const std::vector<std::string> play = {
-        "world01", "world02", "world03", "world04", "world05", "world06", "hell01",  "world07", "world08",
-        "world09", "hell02",  "world10", "world11", "hell03",  "world12", "world13", "hell04",  "world14",
-        "world15", "world16", "world17", "world18", "hell05",  "world19", "world20", "world21", "world22",
-        "world23", "world24", "world25", "world26", "world27", "world28", "world29"};
+    const std::vector<std::string> play = {"world01", "world02", "world03", "world04", "world05", "world06", "hell01",
+                                           "world07", "world08", "world09", "hell02",  "world10", "world11", "hell03",
+                                           "world12", "world13", "hell04",  "world14", "world15", "world16", "world17",
+                                           "world18", "hell05",  "world19", "world20", "world21", "world22", "world23",
+                                           "world24", "world25", "world26", "world27", "world28", "world29"};
     ASSERT_EQ(play.size(), 34u);
-    for (int i = 0; i < 34; ++i) EXPECT_EQ(dm->getWorldID(i), play[static_cast<std::size_t>(i)]) << i;
+    for (int i = 0; i < 34; ++i)
+        EXPECT_EQ(dm->getWorldID(i), play[static_cast<std::size_t>(i)]) << i;
     EXPECT_EQ(dm->getWorldID(-1), "world01");
     EXPECT_EQ(dm->getWorldID(34), "world01");
 

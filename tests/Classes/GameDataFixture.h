@@ -45,7 +45,8 @@ protected:
     // A sheet without pictures: loading it makes these frames known.
     static void registerSheet(const std::string& plist, const std::vector<std::string>& frames) {
         std::vector<engine::SpriteFrameCache::FakeFrame> fakes;
-        for (const std::string& name : frames) fakes.push_back({name, engine::Size(64, 64)});
+        for (const std::string& name : frames)
+            fakes.push_back({name, engine::Size(64, 64)});
         engine::SpriteFrameCache::getInstance()->addFakeSheet(plist, fakes);
     }
 
@@ -65,7 +66,8 @@ protected:
         text << identity.rdbuf();
         content.write("desktop.properties", text.str());
         content.mkdir("patch");
-        for (const std::string& f : files) content.write("patch/" + f, "png");
+        for (const std::string& f : files)
+            content.write("patch/" + f, "png");
         testsupport::JavaSide::reset(writable.path(), content.path());
     }
 

@@ -23,7 +23,8 @@ const std::string kSheets[] = {"ccbResources/ui001.plist", "ccbResources/ui003.p
 // Everything the catalogue answers for the fixture's records, as one text.
 std::string describe(DataManager* dm) {
     std::ostringstream out;
-    for (const auto& uid : dm->getStageList()) out << "stage " << uid << "\n";
+    for (const auto& uid : dm->getStageList())
+        out << "stage " << uid << "\n";
     for (const auto& uid : dm->getSpecialWorldList()) {
         SpecialWorldInfo* w = dm->getSpecialWorldInfoByUid(uid);
         out << "world " << w->uid << " " << w->type << " " << w->stage_count << " " << w->mine_data.size() << " "
@@ -41,7 +42,8 @@ std::string describe(DataManager* dm) {
         ShopItem* s = dm->getShopItemByUid(uid);
         out << "offer " << s->uid << " " << s->price_type << " " << s->open << " " << s->costume << "\n";
     }
-    for (const char* key : {"world01", "ok", "free"}) out << "text " << dm->getLocalizedString(key) << "\n";
+    for (const char* key : {"world01", "ok", "free"})
+        out << "text " << dm->getLocalizedString(key) << "\n";
     out << "settings " << dm->getSNSReward() << " " << dm->isInterstitialAdEnabled() << " "
         << dm->getCostForUnlockHell() << " " << dm->messageFadeTime() << "\n";
     return out.str();
@@ -54,7 +56,8 @@ std::string reorderSections(const std::string& text, unsigned rotate) {
     std::reverse(keys.begin(), keys.end());
     std::rotate(keys.begin(), keys.begin() + (rotate % keys.size()), keys.end());
     Dictionary* shuffled = Dictionary::create();
-    for (const auto& key : keys) shuffled->setObject(root->objectForKey(key), key);
+    for (const auto& key : keys)
+        shuffled->setObject(root->objectForKey(key), key);
     return JsonTreeConverter::sharedConverter()->strFrom(shuffled);
 }
 
@@ -176,11 +179,11 @@ TEST_F(GameDataLoadingTest, TextThatDoesNotLoadLeavesOnlyTheDefaults) {
     const std::string complete = fixture("gamedata/complete.json");
     std::string deep = R"({"stage":)" + std::string(5000, '[') + std::string(5000, ']') + "}";
     const std::string texts[] = {
-        "{\"setting\": ",                                 // rejected
-        "// a comment\n" + complete,                      // only jsoncpp takes comments
-        "[" + complete + "]",                             // not an object
+        "{\"setting\": ",             // rejected
+        "// a comment\n" + complete,  // only jsoncpp takes comments
+        "[" + complete + "]",         // not an object
         "42",
-        deep,                                             // too deep for either reader
+        deep,  // too deep for either reader
     };
     for (const std::string& text : texts) {
         DataManager* fresh = renew();
@@ -237,12 +240,13 @@ TEST_F(GameDataLoadingTest, OffersWithoutAPictureAreDropped) {
            "pkg_name": "", "app_name": "", "app_name_ko": "", "diamond_price": 1, "addtional_diamond": 0,
            "weight_dia": 1, "weight_hit": 1, "noad": false, "name_color": {"r": 1, "g": 1, "b": 1})";
     std::string withOffers = text;
-    for (std::size_t at; (at = withOffers.find("OFFER")) != std::string::npos;) withOffers.replace(at, 5, offer);
+    for (std::size_t at; (at = withOffers.find("OFFER")) != std::string::npos;)
+        withOffers.replace(at, 5, offer);
 
     dm->parseGameDataFromJSON(withOffers.c_str());
     EXPECT_EQ(dm->getShopItemUids(), std::vector<std::string>{"shop.none"});
     EXPECT_EQ(dm->getShopItemByUid("shop.ghost"), nullptr);
-    EXPECT_EQ(dm->getShopItemByUid("shop.nobody"), nullptr);  // its costume has no record
+    EXPECT_EQ(dm->getShopItemByUid("shop.nobody"), nullptr);                     // its costume has no record
     EXPECT_EQ(dm->getShopItemByUid("shop.none")->price_type, SHOP_PRICE_OTHER);  // "Cash" is not "cash"
     EXPECT_EQ(DataManagerTestAccess::shopPidMap(dm).at("pid.ghost"), "shop.ghost");
     EXPECT_EQ(DataManagerTestAccess::shopPidMap(dm).size(), 3u);
@@ -378,11 +382,13 @@ TEST_F(GameDataLoadingTest, KoreanOnlyCostumesAndOffers) {
       "shop_costume": {"order": ["O0", "O1", "shop.costume.astronautking"], "data": {
         "O0": OFFER, "O1": OFFER, "shop.costume.astronautking": OFFER}}})";
     auto replaceAll = [&text](const std::string& from, const std::string& to) {
-        for (std::size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+        for (std::size_t at; (at = text.find(from)) != std::string::npos;)
+            text.replace(at, from.size(), to);
     };
     replaceAll("COSTUME", R"({"name": "n", "name.ko": "이름", "dialog_prefix": "p", "bounce": "b", "v_bounce": "v",
                  "h_bounce": "h", "icon": "costume_none.png"})");
-    replaceAll("OFFER", R"({"name": "o", "appstore_price": "", "status": "open", "pricetype": "diamond", "appstore_id": "",
+    replaceAll("OFFER",
+               R"({"name": "o", "appstore_price": "", "status": "open", "pricetype": "diamond", "appstore_id": "",
                 "costume": "costume.none", "discount": "", "tag": "", "diamond_image": "", "bg_image": "b",
                 "bg_effect_image": "", "open": "", "close": "", "url_scheme": "x", "pkg_name": "y", "app_name": "A",
                 "app_name_ko": "에이", "diamond_price": 1, "addtional_diamond": 0, "weight_dia": 1, "weight_hit": 1,
@@ -411,12 +417,17 @@ TEST_F(GameDataLoadingTest, KoreanOnlyCostumesAndOffers) {
 }
 
 TEST_F(GameDataLoadingTest, RecordsWithAMissingOrMistypedKeyAreSkipped) {
-    const std::string costume = R"("dialog_prefix": "p", "bounce": "b", "v_bounce": "v", "h_bounce": "h", "icon": "costume_none.png")";
-    std::string text = R"({"costume_set": {"order": ["costume.none", "c.noname", "c.badicon", "c.nameko", "c.astronaut"], "data": {
-        "costume.none": {"name": "n", )" + costume + R"(},
-        "c.noname": {)" + costume + R"(},
+    const std::string costume =
+        R"("dialog_prefix": "p", "bounce": "b", "v_bounce": "v", "h_bounce": "h", "icon": "costume_none.png")";
+    std::string text =
+        R"({"costume_set": {"order": ["costume.none", "c.noname", "c.badicon", "c.nameko", "c.astronaut"], "data": {
+        "costume.none": {"name": "n", )" +
+        costume + R"(},
+        "c.noname": {)" +
+        costume + R"(},
         "c.badicon": {"name": "n", "dialog_prefix": "p", "bounce": "b", "v_bounce": "v", "h_bounce": "h", "icon": 3},
-        "c.nameko": {"name": 1, "name.en": "by language", )" + costume + R"(, "weight_dia": "2", "urlscheme": 5},
+        "c.nameko": {"name": 1, "name.en": "by language", )" +
+        costume + R"(, "weight_dia": "2", "urlscheme": 5},
         "c.astronaut": 5}}})";
     dm->parseGameDataFromJSON(text.c_str());
     EXPECT_NE(dm->getCostumeSetInfo("costume.none"), nullptr);
@@ -430,10 +441,29 @@ TEST_F(GameDataLoadingTest, RecordsWithAMissingOrMistypedKeyAreSkipped) {
     EXPECT_EQ(byLanguage->urlscheme, "");
 
     // Each of the offer's keys, dropped or given another type, skips it.
-    const char* keys[] = {"name", "appstore_price", "status", "pricetype", "appstore_id", "costume", "discount",
-                          "tag", "diamond_image", "bg_image", "bg_effect_image", "open", "close", "url_scheme",
-                          "pkg_name", "app_name", "app_name_ko", "diamond_price", "addtional_diamond",
-                          "weight_dia", "weight_hit", "noad", "name_color"};
+    const char* keys[] = {"name",
+                          "appstore_price",
+                          "status",
+                          "pricetype",
+                          "appstore_id",
+                          "costume",
+                          "discount",
+                          "tag",
+                          "diamond_image",
+                          "bg_image",
+                          "bg_effect_image",
+                          "open",
+                          "close",
+                          "url_scheme",
+                          "pkg_name",
+                          "app_name",
+                          "app_name_ko",
+                          "diamond_price",
+                          "addtional_diamond",
+                          "weight_dia",
+                          "weight_hit",
+                          "noad",
+                          "name_color"};
     for (const char* key : keys) {
         for (bool drop : {true, false}) {
             Dictionary* offer = JsonTreeConverter::sharedConverter()->dictionaryFrom(

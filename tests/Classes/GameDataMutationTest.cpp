@@ -13,7 +13,9 @@ using namespace engine;
 
 namespace {
 
-JsonTreeConverter* converter() { return JsonTreeConverter::sharedConverter(); }
+JsonTreeConverter* converter() {
+    return JsonTreeConverter::sharedConverter();
+}
 
 // Byte damage: deletions, insertions of JSON-ish bytes, replacements,
 // duplicated spans and cuts.
@@ -23,11 +25,21 @@ std::string mutateBytes(std::string text, std::mt19937& rng) {
     for (int i = 0; i < edits && !text.empty(); ++i) {
         const std::size_t at = rng() % text.size();
         switch (rng() % 5) {
-        case 0: text.erase(at, 1 + rng() % 3); break;
-        case 1: text.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
-        case 2: text[at] = alphabet[rng() % alphabet.size()]; break;
-        case 3: text.insert(at, text.substr(rng() % text.size(), 1 + rng() % 40)); break;
-        default: text.resize(at); break;
+            case 0:
+                text.erase(at, 1 + rng() % 3);
+                break;
+            case 1:
+                text.insert(at, 1, alphabet[rng() % alphabet.size()]);
+                break;
+            case 2:
+                text[at] = alphabet[rng() % alphabet.size()];
+                break;
+            case 3:
+                text.insert(at, text.substr(rng() % text.size(), 1 + rng() % 40));
+                break;
+            default:
+                text.resize(at);
+                break;
         }
     }
     return text;
@@ -35,20 +47,28 @@ std::string mutateBytes(std::string text, std::mt19937& rng) {
 
 Object* randomValue(std::mt19937& rng) {
     switch (rng() % 9) {
-    case 0: return String::create("x");
-    case 1: return String::create("");
-    case 2: return BoxedNumber::createWithDouble(-1.5);
-    case 3: return BoxedNumber::createWithDouble(1e12);
-    case 4: return NullValue::create();
-    case 5: return Bool::create(rng() % 2 == 0);
-    case 6: return Dictionary::create();
-    case 7: return Array::create();
-    default: {
-        Array* a = Array::create();
-        a->addObject(Dictionary::create());
-        a->addObject(BoxedNumber::create(3));
-        return a;
-    }
+        case 0:
+            return String::create("x");
+        case 1:
+            return String::create("");
+        case 2:
+            return BoxedNumber::createWithDouble(-1.5);
+        case 3:
+            return BoxedNumber::createWithDouble(1e12);
+        case 4:
+            return NullValue::create();
+        case 5:
+            return Bool::create(rng() % 2 == 0);
+        case 6:
+            return Dictionary::create();
+        case 7:
+            return Array::create();
+        default: {
+            Array* a = Array::create();
+            a->addObject(Dictionary::create());
+            a->addObject(BoxedNumber::create(3));
+            return a;
+        }
     }
 }
 
@@ -104,7 +124,8 @@ protected:
         std::vector<std::string> cpc = dm->getAvailableCpcList();
         if (!cpc.empty()) {
             EXPECT_EQ(cpc.back(), GameBuildSettings::kBuiltinCpcUid) << label;
-            for (const std::string& uid : cpc) EXPECT_NE(dm->getCpcAdInfoByUid(uid), nullptr) << label;
+            for (const std::string& uid : cpc)
+                EXPECT_NE(dm->getCpcAdInfoByUid(uid), nullptr) << label;
         }
         for (const std::string& uid : dm->getSpecialWorldList())
             EXPECT_NE(dm->getSpecialWorldInfoByUid(uid), nullptr) << label;
@@ -138,7 +159,8 @@ TEST_F(GameDataMutationTest, DamagedCatalogueTextsLoadWithoutHarm) {
         } else {
             Dictionary* root = converter()->dictionaryFrom(original.c_str());
             const int edits = 1 + static_cast<int>(rng() % 3);
-            for (int e = 0; e < edits; ++e) mutateTree(root, rng);
+            for (int e = 0; e < edits; ++e)
+                mutateTree(root, rng);
             text = converter()->strFrom(root);
         }
         const std::string label = "case " + std::to_string(i);

@@ -14,9 +14,13 @@ using namespace engine;
 
 namespace {
 
-JsonTreeConverter* converter() { return JsonTreeConverter::sharedConverter(); }
+JsonTreeConverter* converter() {
+    return JsonTreeConverter::sharedConverter();
+}
 
-std::string roundTrip(const char* text) { return converter()->strFrom(converter()->dictionaryFrom(text)); }
+std::string roundTrip(const char* text) {
+    return converter()->strFrom(converter()->dictionaryFrom(text));
+}
 
 }  // namespace
 
@@ -87,7 +91,8 @@ TEST(JsonTreeConverterTest, OtherValuesRoundTrip) {
         R"({"s":"quote \" backslash \\ slash / newline \n tab \t cr \r bell \u0007"})",
         R"({"k":"한국어 텍스트","한":"키"})",
     };
-    for (const char* text : texts) EXPECT_EQ(roundTrip(text), text);
+    for (const char* text : texts)
+        EXPECT_EQ(roundTrip(text), text);
 
     Dictionary* d = converter()->dictionaryFrom(R"({"t":true,"n":null,"e":{}})");
     EXPECT_NE(dynamic_cast<Bool*>(d->objectForKey("t")), nullptr);

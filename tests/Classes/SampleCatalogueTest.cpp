@@ -97,7 +97,8 @@ std::vector<KnownKey> knownKeys() {
         std::string prefix = token.substr(0, open), suffix = token.substr(close + 1);
         std::stringstream inner(token.substr(open + 1, close - open - 1));
         for (std::string part; std::getline(inner, part, ',');) {
-            part.erase(std::remove_if(part.begin(), part.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+            part.erase(std::remove_if(part.begin(), part.end(),
+                                      [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
                        part.end());
             items.push_back(prefix + part + suffix);
         }
@@ -136,7 +137,8 @@ Dictionary* sectionData(Dictionary* root, const std::string& section) {
 std::vector<std::string> sectionOrder(Dictionary* root, const std::string& section) {
     std::vector<std::string> out;
     auto* order = dynamic_cast<Array*>(dynamic_cast<Dictionary*>(root->objectForKey(section))->objectForKey("order"));
-    for (Object* o : *order) out.push_back(dynamic_cast<String*>(o)->str());
+    for (Object* o : *order)
+        out.push_back(dynamic_cast<String*>(o)->str());
     return out;
 }
 
@@ -235,8 +237,8 @@ TEST_F(SampleCatalogueTest, NothingIsDroppedAndTheSectionsLoad) {
 
         std::vector<std::string> offers;
         for (const std::string& uid : sectionOrder(root, "costume_set")) {
-            bool koreanOnly = uid == GameBuildSettings::kKoreanOnlyCostumes[0] ||
-                              uid == GameBuildSettings::kKoreanOnlyCostumes[1];
+            bool koreanOnly =
+                uid == GameBuildSettings::kKoreanOnlyCostumes[0] || uid == GameBuildSettings::kKoreanOnlyCostumes[1];
             CostumeSetInfo* costume = fresh->getCostumeSetInfo(uid);
             EXPECT_EQ(costume != nullptr, ko || !koreanOnly) << uid << " " << language;
             if (costume) {
@@ -246,11 +248,13 @@ TEST_F(SampleCatalogueTest, NothingIsDroppedAndTheSectionsLoad) {
             }
         }
         for (const std::string& uid : sectionOrder(root, "shop_costume")) {
-            if (ko || (uid != GameBuildSettings::kKoreanOnlyOffers[0] && uid != GameBuildSettings::kKoreanOnlyOffers[1]))
+            if (ko ||
+                (uid != GameBuildSettings::kKoreanOnlyOffers[0] && uid != GameBuildSettings::kKoreanOnlyOffers[1]))
                 offers.push_back(uid);
         }
         EXPECT_EQ(fresh->getShopItemUids(), offers) << language;
-        for (const std::string& uid : offers) EXPECT_NE(fresh->getShopItemByUid(uid), nullptr) << uid;
+        for (const std::string& uid : offers)
+            EXPECT_NE(fresh->getShopItemByUid(uid), nullptr) << uid;
 
         std::vector<std::string> cpc = {"cpc.moonbounce"};
         if (ko) cpc.push_back("cpc.hangul");

@@ -109,7 +109,7 @@ TEST_F(SettingsTest, TimeWindowPopups) {
         const char* now;
         bool open;
     } cases[] = {
-        {"20140731235959", false}, {"20140801000000", true}, {"20140815123000", true},
+        {"20140731235959", false}, {"20140801000000", true},  {"20140815123000", true},
         {"20140831000000", true},  {"20140831000001", false},
     };
     for (const auto& c : cases) {
