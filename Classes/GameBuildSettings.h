@@ -24,7 +24,7 @@ inline constexpr const char* kBuiltinCpcAndroidPackage = "org.tumbleroo.starhopp
 inline constexpr const char* kBuiltinCpcAndroidScheme = "starhopper://";
 inline constexpr const char* kBuiltinCpcIosScheme = "starhopper://";
 inline constexpr const char* kBuiltinCpcIosAppId = "1000000001";
-// A frame of the game's own interface sheets.
+// A frame of the interface sheet ui011.
 inline constexpr const char* kBuiltinCpcIcon = "cpc_builtin_icon.png";
 
 }  // namespace GameBuildSettings

@@ -16,6 +16,7 @@
 #include "engine/base/Object.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "support/DataManagerReset.h"
+#include "support/FrameLists.h"
 
 namespace {
 
@@ -29,22 +30,14 @@ const std::string& catalogueText() {
     return text;
 }
 
-// The frame lists as fake sheets, so no offer is dropped.
+// The catalogue's frame list as fake sheets, loaded once, so no offer is dropped.
 void cacheFrames() {
     static bool done = false;
     if (done) return;
     done = true;
-    for (const char* sheet : {"ui001", "ui003", "ui005", "ui007", "ui008", "ui009", "ui010", "ui011"}) {
-        std::ifstream in(std::string(TUMBLEROO_SOURCE_DIR) + "/tools/frames/" + sheet + ".txt");
-        std::vector<engine::SpriteFrameCache::FakeFrame> frames;
-        for (std::string line; std::getline(in, line);) {
-            if (line.empty() || line[0] == '#') continue;
-            frames.push_back({line.substr(0, line.find(' ')), engine::Size(96, 96)});
-        }
-        std::string plist = std::string("ccbResources/") + sheet + ".plist";
-        engine::SpriteFrameCache::getInstance()->addFakeSheet(plist, frames);
+    for (const std::string& plist :
+         registerFakeSheetsFromList(std::string(TUMBLEROO_SOURCE_DIR) + "/content/sheets/catalogue.txt"))
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
-    }
 }
 
 void BM_ParseGameDataFromJSON(benchmark::State& state) {

@@ -18,7 +18,7 @@ import catalogue_strings  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
-FRAMES_DIR = os.path.join(ROOT, "tools", "frames")
+FRAME_LIST = os.path.join(CONTENT, "sheets", "catalogue.txt")
 
 # ---------------------------------------------------------------- worlds
 
@@ -362,14 +362,14 @@ def room_reward_prob():
 
 def frame_lists(catalogue):
     """Pictures the catalogue names, by the sheet that holds them."""
-    sheets = {name: [] for name in ["ui001", "ui003", "ui005", "ui007", "ui008", "ui009", "ui010", "ui011"] +
+    # ui001 is the screens' own sheet; the catalogue fills the others.
+    sheets = {name: [] for name in ["ui003", "ui005", "ui007", "ui008", "ui009", "ui010", "ui011"] +
               ["agit%03d" % i for i in range(1, 10)]}
 
     def add(sheet, name, w, h):
         if all(n != name for n, _, _ in sheets[sheet]):
             sheets[sheet].append((name, w, h))
 
-    add("ui001", "cpc_builtin_icon.png", 96, 96)  # Classes/GameBuildSettings.h
     for uid in catalogue["costume_set"]["order"]:
         c = catalogue["costume_set"]["data"][uid]
         add("ui003", c["icon"], 96, 96)
@@ -389,6 +389,7 @@ def frame_lists(catalogue):
         add("ui009", pack["btn_file"], 180, 72)
     add("ui010", "shop_costume_tag_new.png", 64, 32)
     add("ui011", "shop_costume_tag_noad.png", 64, 32)
+    add("ui011", "cpc_builtin_icon.png", 96, 96)  # Classes/GameBuildSettings.h
 
     objects = catalogue["room_object"]
     for i, uid in enumerate(objects["order"]):
@@ -474,9 +475,15 @@ def png(width, height, rgb):
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def frames_text(sheet, frames):
-    header = "# Frames of ccbResources/%s.plist that the game-data catalogue names: name width height.\n" % sheet
-    return header + "".join("%s %d %d\n" % f for f in frames)
+def frame_list_text(sheets):
+    # The sheet maker's language: "sheet <path>" starts a sheet, then one frame a line.
+    lines = ["# Written by tools/make_gamedata.py: the frames the game-data catalogue names."]
+    for sheet, frames in sheets.items():
+        assert frames, sheet
+        lines.append("")
+        lines.append("sheet ccbResources/" + sheet)
+        lines.extend("%s %d %d" % f for f in frames)
+    return "\n".join(lines) + "\n"
 
 
 def outputs():
@@ -490,9 +497,7 @@ def outputs():
     }
     for i, icon in enumerate(CPC_ICONS):
         files[os.path.join(CONTENT, "patch", icon)] = png(96, 96, (90 + 60 * i, 160, 230 - 60 * i))
-    for sheet, frames in frame_lists(data).items():
-        assert frames, sheet
-        files[os.path.join(FRAMES_DIR, sheet + ".txt")] = frames_text(sheet, frames).encode("utf-8")
+    files[FRAME_LIST] = frame_list_text(frame_lists(data)).encode("utf-8")
     return files
 
 

@@ -15,6 +15,7 @@
 #include "JsonTreeConverter.h"
 #include "QVGamePatcher.h"
 #include "Utils.h"
+#include "support/FrameLists.h"
 #include "support/jvm/JavaSide.h"
 
 using namespace engine;
@@ -160,17 +161,10 @@ protected:
         GameDataTest::SetUp();
         JavaSide::setClock("20240615120000", "Asia/Seoul");
         engine::FileUtils::getInstance()->setResourceRoot(contentDir());
-        // The sheets as the frame lists describe them.
-        for (const char* sheet : {"ui001", "ui003", "ui005", "ui007", "ui008", "ui009", "ui010", "ui011"}) {
-            std::ifstream in(std::string(TUMBLEROO_SOURCE_DIR) + "/tools/frames/" + sheet + ".txt");
-            ASSERT_TRUE(in) << sheet;
-            std::vector<std::string> frames;
-            for (std::string line; std::getline(in, line);) {
-                if (line.empty() || line[0] == '#') continue;
-                frames.push_back(line.substr(0, line.find(' ')));
-            }
-            registerSheet(std::string("ccbResources/") + sheet + ".plist", frames);
-        }
+        // The catalogue's sheets as its frame list describes them.
+        std::vector<std::string> sheets =
+            registerFakeSheetsFromList(std::string(TUMBLEROO_SOURCE_DIR) + "/content/sheets/catalogue.txt");
+        ASSERT_EQ(sheets.size(), 16u);
         listConfig = QVGamePatcher::sharedInstance()->getListConfig();
         ASSERT_FALSE(listConfig.empty());
         root = JsonTreeConverter::sharedConverter()->dictionaryFrom(listConfig.c_str(), nullptr);
