@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "engine/base/Containers.h"
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Sprite;
+}
 
 // Static helpers shared by every screen.
 class Utils {
@@ -30,7 +35,26 @@ public:
     static int indexOfStringWithArray(engine::Array* array, const std::string& text);
 
     // ---- dates ----
+    // YYYYMMDD and YYYYMMDDhhmmss of now, local time, from the Java side.
+    static std::string getCurrentDate();
+    static std::string getCurrentDateTime();
+    static int getElapsedTimeInSec(const std::string& a, const std::string& b);
     static int getCurrentWeekday();
     static int getWeekDay(int year, int month, int day);
     static std::vector<int> getWeekdaysBetweenTwoDates(const std::string& a, const std::string& b);
+
+    // ---- files and screenshots ----
+    static bool fileExists(const std::string& path);
+    // The picture folder: the camera's writable path (one trailing "/"
+    // dropped) followed by "/Tumbleroo"; "" when there is no writable path.
+    static std::string getPictureFolder();
+    // The path of a picture in that folder; "" for a name that is empty,
+    // "." or "..", or holds "/", "\\" or NUL.
+    static std::string getFilePathForFileName(const std::string& name);
+    static engine::Sprite* captureScreen(bool save, const std::string& name);
+    static engine::Sprite* captureScreen(const engine::Rect& rect, bool save, const std::string& name);
+    static void saveSpriteToFile(engine::Sprite* sprite, const std::string& name);
+    static void deleteScreenshot(const std::string& name);
+    // Newest first (names in descending byte order).
+    static std::vector<std::string> getScreenshotFileList(const std::string& filter);
 };
