@@ -10,10 +10,19 @@
 #include <ctime>
 
 #include "CameraProxy.h"
+#include "FBManager.h"
+#include "GameActivity.h"
+#include "NoloUtil.h"
+#include "PlayerAPIManager.h"
+#include "QVGameCoupon.h"
+#include "QVGamePatcher.h"
 #include "QVGameUtils.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/platform/Application.h"
+#include "engine/text/LabelTTF.h"
+#include "engine/ui/Menu.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -138,6 +147,78 @@ std::tm noonOf(int year, int month, int day) {
 }
 
 }  // namespace
+
+// ---- screens and nodes ----
+
+void Utils::replaceScene(Scene* scene) {
+    resetLibHandlers();
+    Director::getInstance()->replaceScene(scene);
+}
+
+void Utils::resetLibHandlers() {
+    FBManager::sharedManager()->setDelegate(nullptr);
+    FBManager::sharedManager()->setParentNode(nullptr);
+    PlayerAPIManager::sharedManager()->setDelegate(nullptr);
+    QVGamePatcher::sharedInstance()->setHandlerImpl(nullptr);
+    QVGameCoupon::sharedInstance()->setHandlerImpl(nullptr);
+}
+
+Node* Utils::getChildByTagRecursive(Node* node, int tag) {
+    if (!node) return nullptr;
+    if (Node* direct = node->getChildByTag(tag)) return direct;
+    for (Node* child : node->getChildren())
+        if (Node* hit = getChildByTagRecursive(child, tag)) return hit;
+    return nullptr;
+}
+
+Node* Utils::getChildByStringTagRecursive(Node* node, const std::string& tag) {
+    return NoloUtil::findFirstChildByTag(node, tag, true);
+}
+
+void Utils::removeAllChildWithTag(int tag, Node* node) {
+    if (!node) return;
+    std::vector<Node*> doomed;
+    for (Node* child : node->getChildren())
+        if (child->getTag() == tag) doomed.push_back(child);
+    for (Node* child : doomed) node->removeChild(child, true);
+}
+
+const char* Utils::getFontName() {
+    // The device's language, not the string tables' override.
+    return Device::languageFromCode(Device::getLanguageCode()) == LanguageType::Korean ? kKoreanFont : kLatinFont;
+}
+
+void Utils::changeAllLabelFontRecursive(Node* node) {
+    if (!node) return;
+    const char* font = getFontName();
+    for (Node* child : node->getChildren()) {
+        if (auto* label = dynamic_cast<LabelTTF*>(child)) label->setFontName(font);
+        if (child->getChildrenCount() > 0) changeAllLabelFontRecursive(child);
+    }
+}
+
+void Utils::changeAllMenuItemToTouchBegin(Node* node) {
+    if (!node) return;
+    for (Node* child : node->getChildren()) {
+        if (auto* menu = dynamic_cast<Menu*>(child)) menu->setActivateOnTouchBegan(true);
+        if (child->getChildrenCount() > 0) changeAllMenuItemToTouchBegin(child);
+    }
+}
+
+bool Utils::isTablet() {
+    const Size& frame = Director::getInstance()->getFrameSize();
+    return frame.width / frame.height < 1.775f;
+}
+
+float Utils::getDialogScale() {
+    const Size& frame = Director::getInstance()->getFrameSize();
+    if (frame.width / frame.height >= 1.5f) return 1.0f;
+    return (frame.width * 640.f / 960.f) / frame.height;
+}
+
+std::string Utils::getAppId() { return GAGetAppId(); }
+
+std::string Utils::getCmsId() { return GAGetCmsId(); }
 
 // ---- strings ----
 

@@ -7,12 +7,33 @@
 #include "engine/base/Geometry.h"
 
 namespace engine {
+class Node;
+class Scene;
 class Sprite;
 }
 
 // Static helpers shared by every screen.
 class Utils {
 public:
+    // The font of every text label of the game (the device language decides).
+    static constexpr const char* kKoreanFont = "ccbResources/NanumPen.ttf";
+    static constexpr const char* kLatinFont = "ccbResources/DejaVuSans-Bold.ttf";
+
+    // ---- screens and nodes ----
+    // Clears the outside services' listeners, then replaces the running scene.
+    static void replaceScene(engine::Scene* scene);
+    static void resetLibHandlers();
+    static engine::Node* getChildByTagRecursive(engine::Node* node, int tag);
+    static engine::Node* getChildByStringTagRecursive(engine::Node* node, const std::string& tag);
+    static void removeAllChildWithTag(int tag, engine::Node* node);
+    static const char* getFontName();
+    static void changeAllLabelFontRecursive(engine::Node* node);
+    static void changeAllMenuItemToTouchBegin(engine::Node* node);
+    static bool isTablet();
+    static float getDialogScale();
+    static std::string getAppId();
+    static std::string getCmsId();
+
     // ---- strings and collections of strings ----
     static std::string to_string(int value);
     static std::string stringFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
