@@ -19,6 +19,7 @@
 #include "QVGameUtils.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/layout/LayoutReader.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Application.h"
 #include "engine/text/LabelTTF.h"
@@ -161,6 +162,13 @@ void Utils::resetLibHandlers() {
     PlayerAPIManager::sharedManager()->setDelegate(nullptr);
     QVGamePatcher::sharedInstance()->setHandlerImpl(nullptr);
     QVGameCoupon::sharedInstance()->setHandlerImpl(nullptr);
+}
+
+Node* Utils::readNodeFromLayoutFile(const std::string& file, float x, float y) {
+    LayoutReader* reader = LayoutReader::create();
+    Node* node = reader ? reader->read(file, nullptr) : nullptr;
+    if (node) node->setPosition(Point(x, y));
+    return node;
 }
 
 Node* Utils::getChildByTagRecursive(Node* node, int tag) {

@@ -23,6 +23,8 @@ public:
     // Clears the outside services' listeners, then replaces the running scene.
     static void replaceScene(engine::Scene* scene);
     static void resetLibHandlers();
+    // Reads a layout file without an owner and places its root at (x, y).
+    static engine::Node* readNodeFromLayoutFile(const std::string& file, float x, float y);
     static engine::Node* getChildByTagRecursive(engine::Node* node, int tag);
     static engine::Node* getChildByStringTagRecursive(engine::Node* node, const std::string& tag);
     static void removeAllChildWithTag(int tag, engine::Node* node);

@@ -6,6 +6,9 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/input/Keypad.h"
+#include "engine/layout/AnimationManager.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/scene/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/RenderTexture.h"
@@ -270,6 +273,22 @@ void NoloUtil::findAllChildsByTag(engine::Node* node, const std::string& tag, st
 void NoloUtil::findAllChildsByTag(engine::Node* node, int tag, std::vector<engine::Node*>& list, int depth,
                                   bool includeSelf) {
     findAll(node, tag, list, depth, includeSelf);
+}
+
+engine::Node* NoloUtil::loadLayoutFile(const std::string& file, engine::Object* owner) {
+    return loadLayoutFile(file, owner, engine::Director::getInstance()->getWinSize());
+}
+
+engine::Node* NoloUtil::loadLayoutFile(const std::string& file, engine::Object* owner, const engine::Size& parentSize) {
+    engine::LayoutReader* reader = engine::LayoutReader::create();
+    return reader ? reader->read(file, owner, parentSize) : nullptr;
+}
+
+bool NoloUtil::runAnimationForSequenceName(engine::Node* node, const std::string& name, bool flag) {
+    if (!node) return false;
+    engine::AnimationManager* manager = engine::AnimationManager::fromNode(node);
+    if (!manager || !manager->hasSequence(name)) return false;
+    return manager->runSequence(name, 0.f, flag);
 }
 
 bool NoloUtil::isPositionInsideNode(const engine::Node* node, const engine::Point& p) {

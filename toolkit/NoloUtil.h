@@ -44,6 +44,14 @@ public:
     // caller owns its one reference.
     static engine::Sprite* newResizedSprite(engine::Sprite* sprite, int width, int height);
 
+    // Reads a layout file with a new reader on the shared loader library,
+    // binding to the owner; the parent size defaults to the screen's.
+    static engine::Node* loadLayoutFile(const std::string& file, engine::Object* owner);
+    static engine::Node* loadLayoutFile(const std::string& file, engine::Object* owner, const engine::Size& parentSize);
+    // Runs the node's timeline sequence at once; false without a manager or
+    // such a sequence.
+    static bool runAnimationForSequenceName(engine::Node* node, const std::string& name, bool flag);
+
     static bool isPositionInsideNode(const engine::Node* node, const engine::Point& p);
     static engine::Point getCenterOfContentSize(const engine::Node* node);
 
