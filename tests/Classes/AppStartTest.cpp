@@ -15,6 +15,8 @@
 #include "NoloUtil.h"
 #include "Utils.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/text/LabelTTF.h"
+#include "engine/ui/Menu.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "support/LogCapture.h"
@@ -265,5 +267,24 @@ TEST_F(AppStartTest, ScreenHelpers) {
     Device::setLanguageCode("en");
     EXPECT_STREQ(Utils::getFontName(), Utils::kLatinFont);
     NoloUtil::setCurrentLanguageCode("");
+    Device::reset();
+}
+
+TEST_F(AppStartTest, FontsAndMenusChangeBelowTheNodeOnly) {
+    Device::setLanguageCode("ko");
+    Node* root = Node::create();
+    LabelTTF* top = LabelTTF::create("a", "Helvetica", 20);
+    Node* holder = Node::create();
+    LabelTTF* deep = LabelTTF::create("b", "Helvetica", 20);
+    Menu* menu = Menu::create();
+    holder->addChild(deep);
+    holder->addChild(menu);
+    root->addChild(top);
+    root->addChild(holder);
+    Utils::changeAllLabelFontRecursive(root);
+    EXPECT_EQ(top->getFontName(), "ccbResources/NanumPen.ttf");
+    EXPECT_EQ(deep->getFontName(), "ccbResources/NanumPen.ttf");
+    Utils::changeAllMenuItemToTouchBegin(root);
+    EXPECT_TRUE(menu->isActivateOnTouchBegan());
     Device::reset();
 }
