@@ -40,65 +40,77 @@ enum class Shape {
     PositionType,
 };
 
-const std::map<std::string, Shape>& knownProperties() {
+// Properties every node takes, then those of the engine's own classes. A
+// custom class's other properties are its own: their kind follows the value.
+const std::map<std::string, Shape>& commonProperties() {
     static const std::map<std::string, Shape> shapes = {
-        {"pos", Shape::Dims2},
-        {"anchor", Shape::Numbers2},
-        {"size", Shape::Dims2},
-        {"scale", Shape::Scale},
-        {"rot", Shape::Number},
-        {"visible", Shape::Bool},
-        {"tag", Shape::Int},
-        {"color", Shape::Color},
-        {"opacity", Shape::Byte},
-        {"blend", Shape::Blend},
-        {"frame", Shape::Text},
-        {"flipX", Shape::Bool},
-        {"flipY", Shape::Bool},
-        {"text", Shape::Text},
-        {"font", Shape::Text},
-        {"fontSize", Shape::Number},
-        {"dim", Shape::Dims2},
-        {"align", Shape::Align},
-        {"valign", Shape::VAlign},
-        {"normal", Shape::Text},
-        {"selected", Shape::Text},
-        {"disabled", Shape::Text},
-        {"title", Shape::Text},
-        {"titleColor", Shape::Color},
-        {"bg", Shape::Text},
-        {"bgHighlighted", Shape::Text},
-        {"bgDisabled", Shape::Text},
-        {"preferredSize", Shape::Dims2},
-        {"zoomOnTouchDown", Shape::Bool},
-        {"startFromVisible", Shape::Bool},
-        {"texture", Shape::Text},
-        {"total", Shape::Int},
-        {"emissionRate", Shape::Number},
-        {"duration", Shape::Number},
-        {"mode", Shape::EmitterMode},
-        {"positionType", Shape::PositionType},
-        {"posVar", Shape::Numbers2},
-        {"gravity", Shape::Numbers2},
-        {"life", Shape::ValueVar},
-        {"angle", Shape::ValueVar},
-        {"startSize", Shape::ValueVar},
-        {"endSize", Shape::ValueVar},
-        {"startSpin", Shape::ValueVar},
-        {"endSpin", Shape::ValueVar},
-        {"speed", Shape::ValueVar},
-        {"tangentialAccel", Shape::ValueVar},
-        {"radialAccel", Shape::ValueVar},
-        {"startRadius", Shape::ValueVar},
-        {"endRadius", Shape::ValueVar},
-        {"rotatePerSecond", Shape::ValueVar},
-        {"startColor", Shape::Color4},
-        {"startColorVar", Shape::Color4},
-        {"endColor", Shape::Color4},
-        {"endColorVar", Shape::Color4},
-        {"blendAdditive", Shape::Bool},
+        {"pos", Shape::Dims2},   {"anchor", Shape::Numbers2}, {"size", Shape::Dims2},  {"scale", Shape::Scale},
+        {"rot", Shape::Number},  {"visible", Shape::Bool},    {"tag", Shape::Int},     {"color", Shape::Color},
+        {"opacity", Shape::Byte}, {"blend", Shape::Blend},
     };
     return shapes;
+}
+
+const std::map<std::string, std::map<std::string, Shape>>& classProperties() {
+    static const std::map<std::string, std::map<std::string, Shape>> shapes = {
+        {"Sprite", {{"frame", Shape::Text}, {"flipX", Shape::Bool}, {"flipY", Shape::Bool}}},
+        {"LabelTTF",
+         {{"text", Shape::Text},
+          {"font", Shape::Text},
+          {"fontSize", Shape::Number},
+          {"dim", Shape::Dims2},
+          {"align", Shape::Align},
+          {"valign", Shape::VAlign}}},
+        {"MenuItemImage", {{"normal", Shape::Text}, {"selected", Shape::Text}, {"disabled", Shape::Text}}},
+        {"MenuItemSprite", {{"normal", Shape::Text}, {"selected", Shape::Text}, {"disabled", Shape::Text}}},
+        {"ControlButton",
+         {{"title", Shape::Text},
+          {"titleColor", Shape::Color},
+          {"font", Shape::Text},
+          {"fontSize", Shape::Number},
+          {"bg", Shape::Text},
+          {"bgHighlighted", Shape::Text},
+          {"bgDisabled", Shape::Text},
+          {"preferredSize", Shape::Dims2},
+          {"zoomOnTouchDown", Shape::Bool}}},
+        {"ParticleSystem",
+         {{"texture", Shape::Text},
+          {"total", Shape::Int},
+          {"emissionRate", Shape::Number},
+          {"duration", Shape::Number},
+          {"mode", Shape::EmitterMode},
+          {"positionType", Shape::PositionType},
+          {"posVar", Shape::Numbers2},
+          {"gravity", Shape::Numbers2},
+          {"life", Shape::ValueVar},
+          {"angle", Shape::ValueVar},
+          {"startSize", Shape::ValueVar},
+          {"endSize", Shape::ValueVar},
+          {"startSpin", Shape::ValueVar},
+          {"endSpin", Shape::ValueVar},
+          {"speed", Shape::ValueVar},
+          {"tangentialAccel", Shape::ValueVar},
+          {"radialAccel", Shape::ValueVar},
+          {"startRadius", Shape::ValueVar},
+          {"endRadius", Shape::ValueVar},
+          {"rotatePerSecond", Shape::ValueVar},
+          {"startColor", Shape::Color4},
+          {"startColorVar", Shape::Color4},
+          {"endColor", Shape::Color4},
+          {"endColorVar", Shape::Color4},
+          {"blendAdditive", Shape::Bool}}},
+        {"File", {{"startFromVisible", Shape::Bool}}},
+    };
+    return shapes;
+}
+
+const Shape* shapeFor(const std::string& cls, const std::string& key) {
+    auto common = commonProperties().find(key);
+    if (common != commonProperties().end()) return &common->second;
+    auto own = classProperties().find(cls);
+    if (own == classProperties().end()) return nullptr;
+    auto it = own->second.find(key);
+    return it == own->second.end() ? nullptr : &it->second;
 }
 
 const std::map<std::string, unsigned>& blendFactors() {
@@ -304,11 +316,9 @@ public:
             case Shape::Numbers2:
                 return numbers(v, path, 2, false, out);
             case Shape::Scale:
-                if (v.IsNumber()) {
-                    float s = static_cast<float>(v.GetDouble());
-                    setList(out, {s, s});
-                    return true;
-                }
+            case Shape::ValueVar:
+                // One number stays a number: s for both axes, or v without variance.
+                if (v.IsNumber()) return shaped(v, Shape::Number, path, out);
                 return numbers(v, path, 2, false, out);
             case Shape::Color:
                 return color(v, path, out);
@@ -319,12 +329,6 @@ public:
                 return true;
             case Shape::Blend:
                 return blendValue(v, path, out);
-            case Shape::ValueVar:
-                if (v.IsNumber()) {
-                    setList(out, {static_cast<float>(v.GetDouble()), 0.f});
-                    return true;
-                }
-                return numbers(v, path, 2, false, out);
             case Shape::Align:
                 return oneOf(v, path, {"left", "center", "right"}, out);
             case Shape::VAlign:
@@ -418,18 +422,24 @@ public:
 
     bool node(const Json& v, const std::string& path, const std::map<std::string, int>& sequences, NodeDesc& out) {
         if (!v.IsObject()) return fail(path, "expected a node {...}");
-        bool hasClass = false;
+        // The class first: it decides what its properties look like.
+        const bool hasClass = v.HasMember("class");
+        if (hasClass && (!text(v["class"], path + ".class", out.cls) || out.cls.empty()))
+            return fail(path + ".class", "expected a class name");
+        if (v.HasMember("file")) {
+            if (!text(v["file"], path + ".file", out.file) || out.file.empty())
+                return fail(path + ".file", "expected a file name");
+            if (hasClass && out.cls != "File") return fail(path + ".class", "a nested file node takes no class");
+            out.cls = "File";
+        } else if (out.cls == "File") {
+            return fail(path, "a \"File\" node needs \"file\"");
+        }
         for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
             const std::string key = m->name.GetString();
             const std::string kp = path + "." + key;
             const Json& val = m->value;
-            if (key == "class") {
-                if (!text(val, kp, out.cls)) return false;
-                if (out.cls.empty()) return fail(kp, "expected a class name");
-                hasClass = true;
-            } else if (key == "file") {
-                if (!text(val, kp, out.file)) return false;
-                if (out.file.empty()) return fail(kp, "expected a file name");
+            if (key == "class" || key == "file") {
+                continue;
             } else if (key == "corner") {
                 static const std::map<std::string, Corner> corners = {{"bl", Corner::BottomLeft},
                                                                       {"br", Corner::BottomRight},
@@ -500,17 +510,11 @@ public:
             } else {
                 Prop p;
                 p.name = key;
-                auto shape = knownProperties().find(key);
-                bool ok = shape != knownProperties().end() ? shaped(val, shape->second, kp, p) : inferred(val, kp, p);
+                const Shape* shape = shapeFor(out.cls, key);
+                bool ok = shape ? shaped(val, *shape, kp, p) : inferred(val, kp, p);
                 if (!ok) return false;
                 out.props.push_back(p);
             }
-        }
-        if (!out.file.empty()) {
-            if (hasClass && out.cls != "File") return fail(path + ".class", "a nested file node takes no class");
-            out.cls = "File";
-        } else if (out.cls == "File") {
-            return fail(path, "a \"File\" node needs \"file\"");
         }
         return true;
     }

@@ -133,7 +133,9 @@ struct LayoutReader::Detail {
                 out.number = static_cast<float>(v.number);
                 break;
             case P::Scale:
-                out.point = Point(v.dims[0].value, v.dims[1].value);
+                out.point = v.kind == LayoutValue::Kind::List
+                                ? Point(v.dims[0].value, v.dims[1].value)
+                                : Point(static_cast<float>(v.number), static_cast<float>(v.number));
                 break;
             case P::Opacity:
                 out.opacity = static_cast<std::uint8_t>(v.number);

@@ -87,8 +87,9 @@ bool NodeLoader::onHandleProperty(Node* node, Node*, const std::string& name, co
     } else if (name == "size") {
         node->setContentSize(value.asSize());
     } else if (name == "scale") {
+        const bool pair = value.count() == 2;
         node->setScaleX(value.at(0));
-        node->setScaleY(value.at(1));
+        node->setScaleY(pair ? value.at(1) : value.at(0));
     } else if (name == "rot") {
         node->setRotation(value.asFloat());
     } else if (name == "visible") {
