@@ -13,6 +13,15 @@ std::vector<std::string> names(std::initializer_list<const char*> list) {
     return std::vector<std::string>(list.begin(), list.end());
 }
 
+// Every sequence name the game runs.
+// clang-format off
+const char* const kGameSequences[] = {
+    "Default Timeline", "onClick", "idle", "best", "new", "right", "left", "appear", "disappear", "up", "down",
+    "stay up", "stay down", "shake", "stop", "fill", "spin", "bounce", "animation01", "animation02", "animation03",
+    "animation04", "timeup", "reward", "fold", "expend", "finish", "repeat", "1", "2", "3", "4", "5", "6", "7", "8",
+    "9", "10", "11", "12", "13", "14"};
+// clang-format on
+
 }  // namespace
 
 class AnimationManagerTest : public layouttest::LayoutTest {
@@ -171,11 +180,7 @@ TEST_F(AnimationManagerTest, SequencesAreFoundByName) {
     Node* root = read("layouts/named_sequences.ccbi");
     AnimationManager* manager = AnimationManager::fromNode(root);
     ASSERT_NE(manager, nullptr) << log.dump();
-    for (const char* name :
-         {"Default Timeline", "onClick", "idle", "best", "new", "right", "left", "appear", "disappear", "up", "down",
-          "stay up", "stay down", "shake", "stop", "fill", "spin", "bounce", "animation01", "animation02",
-          "animation03", "animation04", "timeup", "reward", "fold", "expend", "finish", "repeat", "1", "2", "3", "4",
-          "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"})
+    for (const char* name : kGameSequences)
         EXPECT_TRUE(manager->hasSequence(name)) << name;
     EXPECT_FALSE(manager->hasSequence("15"));
     EXPECT_FALSE(manager->hasSequence("onclick")) << "names are exact";

@@ -20,7 +20,9 @@ std::string readText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-Node* childTagged(Node* parent, int tag) { return parent ? parent->getChildByTag(tag) : nullptr; }
+Node* childTagged(Node* parent, int tag) {
+    return parent ? parent->getChildByTag(tag) : nullptr;
+}
 
 int g_standInsMade = 0;
 
@@ -246,8 +248,8 @@ TEST_F(LayoutReaderTest, EveryNodeKindTakesItsPropertiesAsAuthored) {
     EXPECT_EQ(star->getContentSize(), Size(40, 40)) << "the nested root's size";
 
     EXPECT_EQ(dialog->mType, 3);
-    EXPECT_EQ(dialog->seen, (std::vector<std::string>{"speed=1.500000", "area=64x32", "enabled=true",
-                                                      "caption=hello", "panel=layouts/nested_inner.ccbi"}));
+    EXPECT_EQ(dialog->seen, (std::vector<std::string>{"speed=1.500000", "area=64x32", "enabled=true", "caption=hello",
+                                                      "panel=layouts/nested_inner.ccbi"}));
     ASSERT_EQ(dialog->getChildrenCount(), 1u) << "the loader placed the nested file it was given";
     EXPECT_NE(AnimationManager::fromNode(dialog->getChildren().front()), nullptr);
 
@@ -266,7 +268,8 @@ TEST_F(LayoutReaderTest, FormatDocumentsItsExampleAsTheFixtureHasIt) {
     start += marker.size();
     auto end = doc.find("```", start);
     ASSERT_NE(end, std::string::npos);
-    EXPECT_EQ(doc.substr(start, end - start), readText(std::string(TUMBLEROO_FIXTURES_DIR) + "/layouts/format_example.ccbi"));
+    EXPECT_EQ(doc.substr(start, end - start),
+              readText(std::string(TUMBLEROO_FIXTURES_DIR) + "/layouts/format_example.ccbi"));
 }
 
 TEST_F(LayoutReaderTest, NestedFileWithStartFromVisiblePlaysEachTimeItIsShown) {

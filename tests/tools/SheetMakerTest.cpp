@@ -95,10 +95,10 @@ TEST_F(SheetMakerTest, SheetLoadsWithTheFrameSizesAskedFor) {
 
 TEST_F(SheetMakerTest, FaultyListsMakeNothing) {
     const char* lists[] = {
-        "ball.png 10 10\n",                                   // a frame before any sheet
-        "sheet s\nball.png ten 10\n",                          // not a number
-        "sheet s\nball.png 0 10\n",                            // no size
-        "sheet s\nball.png 10 10\nsheet t\nball.png 5 5\n",   // the same frame twice
+        "ball.png 10 10\n",                                  // a frame before any sheet
+        "sheet s\nball.png ten 10\n",                        // not a number
+        "sheet s\nball.png 0 10\n",                          // no size
+        "sheet s\nball.png 10 10\nsheet t\nball.png 5 5\n",  // the same frame twice
     };
     for (const char* content : lists) {
         const std::string out = dir.path() + "faulty";
