@@ -139,13 +139,16 @@ FiniteTimeAction* tween(Property p, const Value& from, const Value& to, float d,
         case Property::Frame:
             break;
     }
-    if (!a || ease == Ease::Instant) return engine::Sequence::create(DelayTime::create(d), SetTimelineValue::create(p, to));
+    if (!a || ease == Ease::Instant)
+        return engine::Sequence::create(DelayTime::create(d), SetTimelineValue::create(p, to));
     return eased(a, ease, param);
 }
 
 }  // namespace
 
-AnimationManager* AnimationManager::create() { return createAutoreleased<AnimationManager>(); }
+AnimationManager* AnimationManager::create() {
+    return createAutoreleased<AnimationManager>();
+}
 
 AnimationManager::AnimationManager() : actionTag_(kTagBase + (g_nextTag++ & 0xFFFFFF)) {}
 
@@ -153,8 +156,10 @@ AnimationManager::~AnimationManager() {
     for (NodeTimeline& t : timelines_) {
         for (auto& seq : t.bySequence)
             for (Track& track : seq.second)
-                for (Keyframe& k : track.keys) safeRelease(k.value.frame);
-        for (auto& b : t.base) safeRelease(b.second.frame);
+                for (Keyframe& k : track.keys)
+                    safeRelease(k.value.frame);
+        for (auto& b : t.base)
+            safeRelease(b.second.frame);
         if (t.node != root_) safeRelease(t.node);
     }
     safeRelease(specialTarget_);
@@ -168,7 +173,8 @@ AnimationManager* AnimationManager::fromNode(const Node* node) {
 
 std::vector<std::string> AnimationManager::getSequenceNames() const {
     std::vector<std::string> names;
-    for (const Sequence& s : sequences_) names.push_back(s.name);
+    for (const Sequence& s : sequences_)
+        names.push_back(s.name);
     return names;
 }
 
@@ -236,9 +242,11 @@ void AnimationManager::addTrack(Node* node, int sequenceId, const Track& track) 
 void AnimationManager::stopActions() {
     auto stopOn = [this](Node* n) {
         if (!n) return;
-        while (Action* a = n->getActionByTag(actionTag_)) n->stopAction(a);
+        while (Action* a = n->getActionByTag(actionTag_))
+            n->stopAction(a);
     };
-    for (NodeTimeline& t : timelines_) stopOn(t.node);
+    for (NodeTimeline& t : timelines_)
+        stopOn(t.node);
     stopOn(root_);
     stopOn(specialTarget_);
 }
@@ -272,8 +280,8 @@ void AnimationManager::playOn(Node* node, const NodeTimeline& timeline, int sequ
             if (lead > 0) steps.push_back(DelayTime::create(lead));
             for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
                 const float d = (keys[i + 1].time - keys[i].time) * stretch_;
-                steps.push_back(tween(track.property, keys[i].value, keys[i + 1].value, d, keys[i].ease,
-                                      keys[i].easeParam));
+                steps.push_back(
+                    tween(track.property, keys[i].value, keys[i + 1].value, d, keys[i].ease, keys[i].easeParam));
             }
             FiniteTimeAction* seq = engine::Sequence::create(steps);
             seq->setTag(actionTag_);
@@ -313,8 +321,9 @@ bool AnimationManager::runSequence(int id, float tweenDuration, bool onSpecialTa
     Node* end = specialTarget_ ? specialTarget_ : root_;
     if (!end) return true;
     const Sequence& seq = sequences_[id];
-    FiniteTimeAction* done = engine::Sequence::create(DelayTime::create(seq.duration * stretch_ + tweenTime),
-                                              CallFunc::create(this, selCallFunc(&AnimationManager::sequenceCompleted)));
+    FiniteTimeAction* done =
+        engine::Sequence::create(DelayTime::create(seq.duration * stretch_ + tweenTime),
+                                 CallFunc::create(this, selCallFunc(&AnimationManager::sequenceCompleted)));
     done->setTag(actionTag_);
     end->runAction(done);
     for (const Callback& cb : seq.callbacks) {
@@ -360,7 +369,8 @@ int AnimationManager::runOnSpecialTarget(const std::string& sequenceName, Node* 
         target->retain();
         if (t->node != root_) t->node->release();
         t->node = target;
-        for (auto& b : t->base) safeRelease(b.second.frame);
+        for (auto& b : t->base)
+            safeRelease(b.second.frame);
         t->base.clear();
     }
     assignRetained(specialTarget_, target);

@@ -26,107 +26,97 @@ enum class Shape {
     Int,
     Number,
     Text,
-    Byte,       // 0..255
-    Dims2,      // [x, y] of numbers or "N%"
-    Numbers2,   // [x, y]
-    Scale,      // s or [sx, sy]
-    Color,      // [r, g, b] or "#rrggbb"
-    Color4,     // [r, g, b, a], 0..1
-    Blend,      // [src, dst] or a name
-    ValueVar,   // v or [v, variance]
+    Byte,      // 0..255
+    Dims2,     // [x, y] of numbers or "N%"
+    Numbers2,  // [x, y]
+    Scale,     // s or [sx, sy]
+    Color,     // [r, g, b] or "#rrggbb"
+    Color4,    // [r, g, b, a], 0..1
+    Blend,     // [src, dst] or a name
+    ValueVar,  // v or [v, variance]
     Align,
     VAlign,
     EmitterMode,
     PositionType,
 };
 
-const std::map<std::string, Shape>& knownProperties() {
+// Properties every node takes, then those of the engine's own classes. A
+// custom class's other properties are its own: their kind follows the value.
+const std::map<std::string, Shape>& commonProperties() {
     static const std::map<std::string, Shape> shapes = {
-        {"pos", Shape::Dims2},
-        {"anchor", Shape::Numbers2},
-        {"size", Shape::Dims2},
-        {"scale", Shape::Scale},
-        {"rot", Shape::Number},
-        {"visible", Shape::Bool},
-        {"tag", Shape::Int},
-        {"color", Shape::Color},
-        {"opacity", Shape::Byte},
-        {"blend", Shape::Blend},
-        {"frame", Shape::Text},
-        {"flipX", Shape::Bool},
-        {"flipY", Shape::Bool},
-        {"text", Shape::Text},
-        {"font", Shape::Text},
-        {"fontSize", Shape::Number},
-        {"dim", Shape::Dims2},
-        {"align", Shape::Align},
-        {"valign", Shape::VAlign},
-        {"normal", Shape::Text},
-        {"selected", Shape::Text},
-        {"disabled", Shape::Text},
-        {"title", Shape::Text},
-        {"titleColor", Shape::Color},
-        {"bg", Shape::Text},
-        {"bgHighlighted", Shape::Text},
-        {"bgDisabled", Shape::Text},
-        {"preferredSize", Shape::Dims2},
-        {"zoomOnTouchDown", Shape::Bool},
-        {"startFromVisible", Shape::Bool},
-        {"texture", Shape::Text},
-        {"total", Shape::Int},
-        {"emissionRate", Shape::Number},
-        {"duration", Shape::Number},
-        {"mode", Shape::EmitterMode},
-        {"positionType", Shape::PositionType},
-        {"posVar", Shape::Numbers2},
-        {"gravity", Shape::Numbers2},
-        {"life", Shape::ValueVar},
-        {"angle", Shape::ValueVar},
-        {"startSize", Shape::ValueVar},
-        {"endSize", Shape::ValueVar},
-        {"startSpin", Shape::ValueVar},
-        {"endSpin", Shape::ValueVar},
-        {"speed", Shape::ValueVar},
-        {"tangentialAccel", Shape::ValueVar},
-        {"radialAccel", Shape::ValueVar},
-        {"startRadius", Shape::ValueVar},
-        {"endRadius", Shape::ValueVar},
-        {"rotatePerSecond", Shape::ValueVar},
-        {"startColor", Shape::Color4},
-        {"startColorVar", Shape::Color4},
-        {"endColor", Shape::Color4},
-        {"endColorVar", Shape::Color4},
-        {"blendAdditive", Shape::Bool},
+        {"pos", Shape::Dims2},    {"anchor", Shape::Numbers2}, {"size", Shape::Dims2}, {"scale", Shape::Scale},
+        {"rot", Shape::Number},   {"visible", Shape::Bool},    {"tag", Shape::Int},    {"color", Shape::Color},
+        {"opacity", Shape::Byte}, {"blend", Shape::Blend},
     };
     return shapes;
 }
 
+const std::map<std::string, std::map<std::string, Shape>>& classProperties() {
+    static const std::map<std::string, std::map<std::string, Shape>> shapes = {
+        {"Sprite", {{"frame", Shape::Text}, {"flipX", Shape::Bool}, {"flipY", Shape::Bool}}},
+        {"LabelTTF",
+         {{"text", Shape::Text},
+          {"font", Shape::Text},
+          {"fontSize", Shape::Number},
+          {"dim", Shape::Dims2},
+          {"align", Shape::Align},
+          {"valign", Shape::VAlign}}},
+        {"MenuItemImage", {{"normal", Shape::Text}, {"selected", Shape::Text}, {"disabled", Shape::Text}}},
+        {"MenuItemSprite", {{"normal", Shape::Text}, {"selected", Shape::Text}, {"disabled", Shape::Text}}},
+        {"ControlButton",
+         {{"title", Shape::Text},
+          {"titleColor", Shape::Color},
+          {"font", Shape::Text},
+          {"fontSize", Shape::Number},
+          {"bg", Shape::Text},
+          {"bgHighlighted", Shape::Text},
+          {"bgDisabled", Shape::Text},
+          {"preferredSize", Shape::Dims2},
+          {"zoomOnTouchDown", Shape::Bool}}},
+        {"ParticleSystem", {{"texture", Shape::Text},         {"total", Shape::Int},
+                            {"emissionRate", Shape::Number},  {"duration", Shape::Number},
+                            {"mode", Shape::EmitterMode},     {"positionType", Shape::PositionType},
+                            {"posVar", Shape::Numbers2},      {"gravity", Shape::Numbers2},
+                            {"life", Shape::ValueVar},        {"angle", Shape::ValueVar},
+                            {"startSize", Shape::ValueVar},   {"endSize", Shape::ValueVar},
+                            {"startSpin", Shape::ValueVar},   {"endSpin", Shape::ValueVar},
+                            {"speed", Shape::ValueVar},       {"tangentialAccel", Shape::ValueVar},
+                            {"radialAccel", Shape::ValueVar}, {"startRadius", Shape::ValueVar},
+                            {"endRadius", Shape::ValueVar},   {"rotatePerSecond", Shape::ValueVar},
+                            {"startColor", Shape::Color4},    {"startColorVar", Shape::Color4},
+                            {"endColor", Shape::Color4},      {"endColorVar", Shape::Color4},
+                            {"blendAdditive", Shape::Bool}}},
+        {"File", {{"startFromVisible", Shape::Bool}}},
+    };
+    return shapes;
+}
+
+const Shape* shapeFor(const std::string& cls, const std::string& key) {
+    auto common = commonProperties().find(key);
+    if (common != commonProperties().end()) return &common->second;
+    auto own = classProperties().find(cls);
+    if (own == classProperties().end()) return nullptr;
+    auto it = own->second.find(key);
+    return it == own->second.end() ? nullptr : &it->second;
+}
+
 const std::map<std::string, unsigned>& blendFactors() {
     static const std::map<std::string, unsigned> factors = {
-        {"zero", blend::kZero},
-        {"one", blend::kOne},
-        {"srcColor", blend::kSrcColor},
-        {"oneMinusSrcColor", blend::kOneMinusSrcColor},
-        {"srcAlpha", blend::kSrcAlpha},
-        {"oneMinusSrcAlpha", blend::kOneMinusSrcAlpha},
-        {"dstAlpha", blend::kDstAlpha},
-        {"oneMinusDstAlpha", blend::kOneMinusDstAlpha},
-        {"dstColor", blend::kDstColor},
-        {"oneMinusDstColor", blend::kOneMinusDstColor},
+        {"zero", blend::kZero},         {"one", blend::kOne},
+        {"srcColor", blend::kSrcColor}, {"oneMinusSrcColor", blend::kOneMinusSrcColor},
+        {"srcAlpha", blend::kSrcAlpha}, {"oneMinusSrcAlpha", blend::kOneMinusSrcAlpha},
+        {"dstAlpha", blend::kDstAlpha}, {"oneMinusDstAlpha", blend::kOneMinusDstAlpha},
+        {"dstColor", blend::kDstColor}, {"oneMinusDstColor", blend::kOneMinusDstColor},
     };
     return factors;
 }
 
 const std::map<std::string, unsigned>& controlEventNames() {
     static const std::map<std::string, unsigned> events = {
-        {"touchDown", control::kTouchDown},
-        {"dragInside", control::kTouchDragInside},
-        {"dragOutside", control::kTouchDragOutside},
-        {"dragEnter", control::kTouchDragEnter},
-        {"dragExit", control::kTouchDragExit},
-        {"touchUpInside", control::kTouchUpInside},
-        {"touchUpOutside", control::kTouchUpOutside},
-        {"touchCancel", control::kTouchCancel},
+        {"touchDown", control::kTouchDown},           {"dragInside", control::kTouchDragInside},
+        {"dragOutside", control::kTouchDragOutside},  {"dragEnter", control::kTouchDragEnter},
+        {"dragExit", control::kTouchDragExit},        {"touchUpInside", control::kTouchUpInside},
+        {"touchUpOutside", control::kTouchUpOutside}, {"touchCancel", control::kTouchCancel},
         {"valueChanged", control::kValueChanged},
     };
     return events;
@@ -134,18 +124,25 @@ const std::map<std::string, unsigned>& controlEventNames() {
 
 const std::map<std::string, Ease>& easeNames() {
     static const std::map<std::string, Ease> eases = {
-        {"linear", Ease::Linear},       {"instant", Ease::Instant},     {"in", Ease::In},
-        {"out", Ease::Out},             {"inout", Ease::InOut},         {"sineIn", Ease::SineIn},
-        {"sineOut", Ease::SineOut},     {"sineInOut", Ease::SineInOut}, {"backOut", Ease::BackOut},
-        {"bounceOut", Ease::BounceOut}, {"elasticOut", Ease::ElasticOut},
+        {"linear", Ease::Linear},
+        {"instant", Ease::Instant},
+        {"in", Ease::In},
+        {"out", Ease::Out},
+        {"inout", Ease::InOut},
+        {"sineIn", Ease::SineIn},
+        {"sineOut", Ease::SineOut},
+        {"sineInOut", Ease::SineInOut},
+        {"backOut", Ease::BackOut},
+        {"bounceOut", Ease::BounceOut},
+        {"elasticOut", Ease::ElasticOut},
     };
     return eases;
 }
 
 const std::map<std::string, Property>& animatedProperties() {
     static const std::map<std::string, Property> props = {
-        {"pos", Property::Position}, {"rot", Property::Rotation},   {"scale", Property::Scale},
-        {"opacity", Property::Opacity}, {"color", Property::Color}, {"visible", Property::Visible},
+        {"pos", Property::Position},    {"rot", Property::Rotation}, {"scale", Property::Scale},
+        {"opacity", Property::Opacity}, {"color", Property::Color},  {"visible", Property::Visible},
         {"frame", Property::Frame},
     };
     return props;
@@ -187,8 +184,7 @@ public:
     }
 
     bool numbers(const Json& v, const std::string& path, std::size_t n, bool allowPercent, Prop& out) {
-        if (!v.IsArray() || v.Size() != n)
-            return fail(path, "expected a list of " + std::to_string(n) + " numbers");
+        if (!v.IsArray() || v.Size() != n) return fail(path, "expected a list of " + std::to_string(n) + " numbers");
         out.kind = LayoutValue::Kind::List;
         out.dims.clear();
         for (rapidjson::SizeType i = 0; i < v.Size(); ++i) {
@@ -202,7 +198,8 @@ public:
     static void setList(Prop& out, std::initializer_list<float> values) {
         out.kind = LayoutValue::Kind::List;
         out.dims.clear();
-        for (float f : values) out.dims.push_back(Dim{f, false});
+        for (float f : values)
+            out.dims.push_back(Dim{f, false});
     }
 
     bool oneOf(const Json& v, const std::string& path, std::initializer_list<const char*> names, Prop& out) {
@@ -216,7 +213,8 @@ public:
             }
         }
         std::string list;
-        for (const char* n : names) list += std::string(list.empty() ? "" : ", ") + "\"" + n + "\"";
+        for (const char* n : names)
+            list += std::string(list.empty() ? "" : ", ") + "\"" + n + "\"";
         return fail(path, "expected one of " + list);
     }
 
@@ -304,11 +302,9 @@ public:
             case Shape::Numbers2:
                 return numbers(v, path, 2, false, out);
             case Shape::Scale:
-                if (v.IsNumber()) {
-                    float s = static_cast<float>(v.GetDouble());
-                    setList(out, {s, s});
-                    return true;
-                }
+            case Shape::ValueVar:
+                // One number stays a number: s for both axes, or v without variance.
+                if (v.IsNumber()) return shaped(v, Shape::Number, path, out);
                 return numbers(v, path, 2, false, out);
             case Shape::Color:
                 return color(v, path, out);
@@ -319,12 +315,6 @@ public:
                 return true;
             case Shape::Blend:
                 return blendValue(v, path, out);
-            case Shape::ValueVar:
-                if (v.IsNumber()) {
-                    setList(out, {static_cast<float>(v.GetDouble()), 0.f});
-                    return true;
-                }
-                return numbers(v, path, 2, false, out);
             case Shape::Align:
                 return oneOf(v, path, {"left", "center", "right"}, out);
             case Shape::VAlign:
@@ -384,9 +374,8 @@ public:
     bool keys(const Json& v, const std::string& path, Property prop, std::vector<Key>& out) {
         if (!v.IsArray() || v.Empty()) return fail(path, "expected a list of keyframes [time, value]");
         static const std::map<Property, Shape> shapes = {
-            {Property::Position, Shape::Dims2}, {Property::Rotation, Shape::Number},
-            {Property::Scale, Shape::Scale},    {Property::Opacity, Shape::Byte},
-            {Property::Color, Shape::Color},    {Property::Visible, Shape::Bool},
+            {Property::Position, Shape::Dims2}, {Property::Rotation, Shape::Number}, {Property::Scale, Shape::Scale},
+            {Property::Opacity, Shape::Byte},   {Property::Color, Shape::Color},     {Property::Visible, Shape::Bool},
             {Property::Frame, Shape::Text},
         };
         float last = 0;
@@ -402,13 +391,11 @@ public:
             last = key.time;
             if (!shaped(k[1], shapes.at(prop), kp + "[1]", key.value)) return false;
             if (k.Size() >= 3) {
-                if (!k[2].IsString() || !easeNames().count(k[2].GetString()))
-                    return fail(kp + "[2]", "unknown easing");
+                if (!k[2].IsString() || !easeNames().count(k[2].GetString())) return fail(kp + "[2]", "unknown easing");
                 key.ease = easeNames().at(k[2].GetString());
             }
             if (k.Size() == 4) {
-                if (!k[3].IsNumber() || k[3].GetDouble() <= 0)
-                    return fail(kp + "[3]", "expected a positive number");
+                if (!k[3].IsNumber() || k[3].GetDouble() <= 0) return fail(kp + "[3]", "expected a positive number");
                 key.param = static_cast<float>(k[3].GetDouble());
             }
             out.push_back(key);
@@ -418,18 +405,24 @@ public:
 
     bool node(const Json& v, const std::string& path, const std::map<std::string, int>& sequences, NodeDesc& out) {
         if (!v.IsObject()) return fail(path, "expected a node {...}");
-        bool hasClass = false;
+        // The class first: it decides what its properties look like.
+        const bool hasClass = v.HasMember("class");
+        if (hasClass && (!text(v["class"], path + ".class", out.cls) || out.cls.empty()))
+            return fail(path + ".class", "expected a class name");
+        if (v.HasMember("file")) {
+            if (!text(v["file"], path + ".file", out.file) || out.file.empty())
+                return fail(path + ".file", "expected a file name");
+            if (hasClass && out.cls != "File") return fail(path + ".class", "a nested file node takes no class");
+            out.cls = "File";
+        } else if (out.cls == "File") {
+            return fail(path, "a \"File\" node needs \"file\"");
+        }
         for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
             const std::string key = m->name.GetString();
             const std::string kp = path + "." + key;
             const Json& val = m->value;
-            if (key == "class") {
-                if (!text(val, kp, out.cls)) return false;
-                if (out.cls.empty()) return fail(kp, "expected a class name");
-                hasClass = true;
-            } else if (key == "file") {
-                if (!text(val, kp, out.file)) return false;
-                if (out.file.empty()) return fail(kp, "expected a file name");
+            if (key == "class" || key == "file") {
+                continue;
             } else if (key == "corner") {
                 static const std::map<std::string, Corner> corners = {{"bl", Corner::BottomLeft},
                                                                       {"br", Corner::BottomRight},
@@ -473,8 +466,7 @@ public:
                 if (!val.IsArray()) return fail(kp, "expected a list of nodes");
                 for (rapidjson::SizeType i = 0; i < val.Size(); ++i) {
                     out.children.emplace_back();
-                    if (!node(val[i], kp + "[" + std::to_string(i) + "]", sequences, out.children.back()))
-                        return false;
+                    if (!node(val[i], kp + "[" + std::to_string(i) + "]", sequences, out.children.back())) return false;
                 }
             } else if (key == "anim") {
                 if (!val.IsObject()) return fail(kp, "expected {\"sequence name\": {\"property\": [keyframes]}}");
@@ -500,17 +492,11 @@ public:
             } else {
                 Prop p;
                 p.name = key;
-                auto shape = knownProperties().find(key);
-                bool ok = shape != knownProperties().end() ? shaped(val, shape->second, kp, p) : inferred(val, kp, p);
+                const Shape* shape = shapeFor(out.cls, key);
+                bool ok = shape ? shaped(val, *shape, kp, p) : inferred(val, kp, p);
                 if (!ok) return false;
                 out.props.push_back(p);
             }
-        }
-        if (!out.file.empty()) {
-            if (hasClass && out.cls != "File") return fail(path + ".class", "a nested file node takes no class");
-            out.cls = "File";
-        } else if (out.cls == "File") {
-            return fail(path, "a \"File\" node needs \"file\"");
         }
         return true;
     }
@@ -578,7 +564,8 @@ public:
         }
         for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
             const std::string key = m->name.GetString();
-            if (key != "root" && key != "sequences") return fail(key, "unknown key (a file has \"root\" and \"sequences\")");
+            if (key != "root" && key != "sequences")
+                return fail(key, "unknown key (a file has \"root\" and \"sequences\")");
         }
         if (!v.HasMember("root")) return fail("file", "no \"root\" node");
         return node(v["root"], "root", ids, out.root);

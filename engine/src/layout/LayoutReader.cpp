@@ -21,7 +21,9 @@ constexpr int kMaxDepth = 8;
 
 // ---- the container of a nested file ----
 
-LayoutFileNode::~LayoutFileNode() { safeRelease(fileRoot_); }
+LayoutFileNode::~LayoutFileNode() {
+    safeRelease(fileRoot_);
+}
 
 void LayoutFileNode::setFileRoot(Node* root) {
     if (root == fileRoot_) return;
@@ -76,17 +78,16 @@ struct LayoutReader::Detail {
     static void latestKeys(const layoutdoc::NodeDesc& d, std::vector<float>& latest) {
         for (const layoutdoc::Track& t : d.tracks)
             latest[t.sequence] = std::max(latest[t.sequence], t.keys.back().time);
-        for (const layoutdoc::NodeDesc& c : d.children) latestKeys(c, latest);
+        for (const layoutdoc::NodeDesc& c : d.children)
+            latestKeys(c, latest);
     }
 
     static float resolve(const layoutdoc::Dim& d, float axis) { return d.percent ? d.value * axis / 100.f : d.value; }
 
     static Point position(const std::vector<layoutdoc::Dim>& dims, layoutdoc::Corner corner, const Size& parent) {
         Point p(resolve(dims[0], parent.width), resolve(dims[1], parent.height));
-        if (corner == layoutdoc::Corner::BottomRight || corner == layoutdoc::Corner::TopRight)
-            p.x = parent.width - p.x;
-        if (corner == layoutdoc::Corner::TopLeft || corner == layoutdoc::Corner::TopRight)
-            p.y = parent.height - p.y;
+        if (corner == layoutdoc::Corner::BottomRight || corner == layoutdoc::Corner::TopRight) p.x = parent.width - p.x;
+        if (corner == layoutdoc::Corner::TopLeft || corner == layoutdoc::Corner::TopRight) p.y = parent.height - p.y;
         return p;
     }
 
@@ -121,8 +122,8 @@ struct LayoutReader::Detail {
         return LayoutValue::integer(0);
     }
 
-    static AnimationManager::Value keyValue(LayoutReader* r, AnimationManager::Property prop,
-                                            const layoutdoc::Prop& v, layoutdoc::Corner corner, const Size& parent) {
+    static AnimationManager::Value keyValue(LayoutReader* r, AnimationManager::Property prop, const layoutdoc::Prop& v,
+                                            layoutdoc::Corner corner, const Size& parent) {
         using P = AnimationManager::Property;
         AnimationManager::Value out;
         switch (prop) {
@@ -133,15 +134,17 @@ struct LayoutReader::Detail {
                 out.number = static_cast<float>(v.number);
                 break;
             case P::Scale:
-                out.point = Point(v.dims[0].value, v.dims[1].value);
+                out.point = v.kind == LayoutValue::Kind::List
+                                ? Point(v.dims[0].value, v.dims[1].value)
+                                : Point(static_cast<float>(v.number), static_cast<float>(v.number));
                 break;
             case P::Opacity:
                 out.opacity = static_cast<std::uint8_t>(v.number);
                 break;
             case P::Color:
-                out.color = Color3B(static_cast<std::uint8_t>(v.dims[0].value),
-                                    static_cast<std::uint8_t>(v.dims[1].value),
-                                    static_cast<std::uint8_t>(v.dims[2].value));
+                out.color =
+                    Color3B(static_cast<std::uint8_t>(v.dims[0].value), static_cast<std::uint8_t>(v.dims[1].value),
+                            static_cast<std::uint8_t>(v.dims[2].value));
                 break;
             case P::Visible:
                 out.flag = v.flag;
@@ -197,7 +200,8 @@ struct LayoutReader::Detail {
             if (!loader->onHandleProperty(node, parent, p.name, v, r))
                 r->warn(d.cls + " has no property \"" + p.name + "\"");
         }
-        for (const std::string& tag : d.tags) node->addStringTag(tag);
+        for (const std::string& tag : d.tags)
+            node->addStringTag(tag);
         if (!d.file.empty()) {
             if (auto* container = dynamic_cast<LayoutFileNode*>(node)) {
                 const Size& own = container->getContentSize();
@@ -276,7 +280,8 @@ struct LayoutReader::Detail {
             seq.name = s.name;
             seq.callbacks = s.callbacks;
             float last = latest[i];
-            for (const AnimationManager::Callback& cb : s.callbacks) last = std::max(last, cb.time);
+            for (const AnimationManager::Callback& cb : s.callbacks)
+                last = std::max(last, cb.time);
             seq.duration = s.length >= 0 ? s.length : last;
             manager->addSequence(seq);
             if (s.autoPlay) manager->setAutoPlaySequenceId(static_cast<int>(i));
@@ -322,7 +327,9 @@ Node* LayoutReader::read(const std::string& file, Object* owner, const Size& par
     return root;
 }
 
-bool LayoutReader::isNestedFileNode(const Node* node) { return dynamic_cast<const LayoutFileNode*>(node) != nullptr; }
+bool LayoutReader::isNestedFileNode(const Node* node) {
+    return dynamic_cast<const LayoutFileNode*>(node) != nullptr;
+}
 
 SpriteFrame* LayoutReader::spriteFrame(const std::string& name) {
     if (SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName(name)) return frame;

@@ -70,16 +70,19 @@ Color3B colorOf(const LayoutValue& v) {
                    static_cast<std::uint8_t>(v.at(2)));
 }
 
-Color4F color4Of(const LayoutValue& v) { return Color4F(v.at(0), v.at(1), v.at(2), v.at(3)); }
+Color4F color4Of(const LayoutValue& v) {
+    return Color4F(v.at(0), v.at(1), v.at(2), v.at(3));
+}
 
 }  // namespace
 
 // ---- node ----
 
-Node* NodeLoader::createNode(Node*, LayoutReader*) { return Node::create(); }
+Node* NodeLoader::createNode(Node*, LayoutReader*) {
+    return Node::create();
+}
 
-bool NodeLoader::onHandleProperty(Node* node, Node*, const std::string& name, const LayoutValue& value,
-                                  LayoutReader*) {
+bool NodeLoader::onHandleProperty(Node* node, Node*, const std::string& name, const LayoutValue& value, LayoutReader*) {
     if (name == "pos") {
         node->setPosition(value.asPoint());
     } else if (name == "anchor") {
@@ -87,8 +90,9 @@ bool NodeLoader::onHandleProperty(Node* node, Node*, const std::string& name, co
     } else if (name == "size") {
         node->setContentSize(value.asSize());
     } else if (name == "scale") {
+        const bool pair = value.count() == 2;
         node->setScaleX(value.at(0));
-        node->setScaleY(value.at(1));
+        node->setScaleY(pair ? value.at(1) : value.at(0));
     } else if (name == "rot") {
         node->setRotation(value.asFloat());
     } else if (name == "visible") {
@@ -114,9 +118,13 @@ bool NodeLoader::onHandleProperty(Node* node, Node*, const std::string& name, co
 
 // ---- layers ----
 
-Node* LayerLoader::createNode(Node*, LayoutReader*) { return Layer::create(); }
+Node* LayerLoader::createNode(Node*, LayoutReader*) {
+    return Layer::create();
+}
 
-Node* LayerColorLoader::createNode(Node*, LayoutReader*) { return LayerColor::create(); }
+Node* LayerColorLoader::createNode(Node*, LayoutReader*) {
+    return LayerColor::create();
+}
 
 Node* MenuLoader::createNode(Node*, LayoutReader*) {
     Menu* menu = Menu::create();
@@ -127,7 +135,9 @@ Node* MenuLoader::createNode(Node*, LayoutReader*) {
 
 // ---- sprite ----
 
-Node* SpriteLoader::createNode(Node*, LayoutReader*) { return Sprite::create(); }
+Node* SpriteLoader::createNode(Node*, LayoutReader*) {
+    return Sprite::create();
+}
 
 bool SpriteLoader::onHandleProperty(Node* node, Node* parent, const std::string& name, const LayoutValue& value,
                                     LayoutReader* reader) {
@@ -149,7 +159,9 @@ bool SpriteLoader::onHandleProperty(Node* node, Node* parent, const std::string&
 
 // ---- label ----
 
-Node* LabelTTFLoader::createNode(Node*, LayoutReader*) { return LabelTTF::create(); }
+Node* LabelTTFLoader::createNode(Node*, LayoutReader*) {
+    return LabelTTF::create();
+}
 
 bool LabelTTFLoader::onHandleProperty(Node* node, Node* parent, const std::string& name, const LayoutValue& value,
                                       LayoutReader* reader) {
@@ -181,10 +193,12 @@ bool LabelTTFLoader::onHandleProperty(Node* node, Node* parent, const std::strin
 
 // ---- menu items ----
 
-Node* MenuItemImageLoader::createNode(Node*, LayoutReader*) { return MenuItemImage::create(); }
+Node* MenuItemImageLoader::createNode(Node*, LayoutReader*) {
+    return MenuItemImage::create();
+}
 
-bool MenuItemImageLoader::onHandleProperty(Node* node, Node* parent, const std::string& name,
-                                           const LayoutValue& value, LayoutReader* reader) {
+bool MenuItemImageLoader::onHandleProperty(Node* node, Node* parent, const std::string& name, const LayoutValue& value,
+                                           LayoutReader* reader) {
     auto* item = dynamic_cast<MenuItemImage*>(node);
     if (item && (name == "normal" || name == "selected" || name == "disabled")) {
         SpriteFrame* frame = reader->spriteFrame(value.asString());
@@ -200,10 +214,12 @@ bool MenuItemImageLoader::onHandleProperty(Node* node, Node* parent, const std::
     return NodeLoader::onHandleProperty(node, parent, name, value, reader);
 }
 
-Node* MenuItemSpriteLoader::createNode(Node*, LayoutReader*) { return MenuItemSprite::create(nullptr, nullptr); }
+Node* MenuItemSpriteLoader::createNode(Node*, LayoutReader*) {
+    return MenuItemSprite::create(nullptr, nullptr);
+}
 
-bool MenuItemSpriteLoader::onHandleProperty(Node* node, Node* parent, const std::string& name,
-                                            const LayoutValue& value, LayoutReader* reader) {
+bool MenuItemSpriteLoader::onHandleProperty(Node* node, Node* parent, const std::string& name, const LayoutValue& value,
+                                            LayoutReader* reader) {
     auto* item = dynamic_cast<MenuItemSprite*>(node);
     if (item && (name == "normal" || name == "selected" || name == "disabled")) {
         Sprite* sprite = Sprite::createWithSpriteFrame(reader->spriteFrame(value.asString()));
@@ -221,10 +237,12 @@ bool MenuItemSpriteLoader::onHandleProperty(Node* node, Node* parent, const std:
 
 // ---- control button ----
 
-Node* ControlButtonLoader::createNode(Node*, LayoutReader*) { return ControlButton::create(); }
+Node* ControlButtonLoader::createNode(Node*, LayoutReader*) {
+    return ControlButton::create();
+}
 
-bool ControlButtonLoader::onHandleProperty(Node* node, Node* parent, const std::string& name,
-                                           const LayoutValue& value, LayoutReader* reader) {
+bool ControlButtonLoader::onHandleProperty(Node* node, Node* parent, const std::string& name, const LayoutValue& value,
+                                           LayoutReader* reader) {
     auto* button = dynamic_cast<ControlButton*>(node);
     if (!button) return NodeLoader::onHandleProperty(node, parent, name, value, reader);
     if (name == "title") {
@@ -254,10 +272,12 @@ bool ControlButtonLoader::onHandleProperty(Node* node, Node* parent, const std::
 
 // ---- particles ----
 
-Node* ParticleSystemLoader::createNode(Node*, LayoutReader*) { return ParticleSystem::createWithTotalParticles(50); }
+Node* ParticleSystemLoader::createNode(Node*, LayoutReader*) {
+    return ParticleSystem::createWithTotalParticles(50);
+}
 
-bool ParticleSystemLoader::onHandleProperty(Node* node, Node* parent, const std::string& name,
-                                            const LayoutValue& value, LayoutReader* reader) {
+bool ParticleSystemLoader::onHandleProperty(Node* node, Node* parent, const std::string& name, const LayoutValue& value,
+                                            LayoutReader* reader) {
     auto* ps = dynamic_cast<ParticleSystem*>(node);
     if (!ps) return NodeLoader::onHandleProperty(node, parent, name, value, reader);
     const float v = value.at(0), var = value.at(1);
@@ -274,8 +294,7 @@ bool ParticleSystemLoader::onHandleProperty(Node* node, Node* parent, const std:
     } else if (name == "duration") {
         ps->setDuration(value.asFloat());
     } else if (name == "mode") {
-        ps->setEmitterMode(value.asString() == "radius" ? ParticleSystem::Mode::Radius
-                                                        : ParticleSystem::Mode::Gravity);
+        ps->setEmitterMode(value.asString() == "radius" ? ParticleSystem::Mode::Radius : ParticleSystem::Mode::Gravity);
     } else if (name == "positionType") {
         const std::string& t = value.asString();
         ps->setPositionType(t == "relative"  ? ParticleSystem::PositionType::Relative
@@ -327,7 +346,9 @@ bool ParticleSystemLoader::onHandleProperty(Node* node, Node* parent, const std:
 
 // ---- nested file ----
 
-Node* FileLoader::createNode(Node*, LayoutReader*) { return LayoutFileNode::create(); }
+Node* FileLoader::createNode(Node*, LayoutReader*) {
+    return LayoutFileNode::create();
+}
 
 bool FileLoader::onHandleProperty(Node* node, Node* parent, const std::string& name, const LayoutValue& value,
                                   LayoutReader* reader) {

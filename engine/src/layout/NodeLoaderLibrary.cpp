@@ -34,7 +34,9 @@ NodeLoaderLibrary* NodeLoaderLibrary::getInstance() {
     return shared();
 }
 
-NodeLoaderLibrary* NodeLoaderLibrary::create() { return createAutoreleased<NodeLoaderLibrary>(); }
+NodeLoaderLibrary* NodeLoaderLibrary::create() {
+    return createAutoreleased<NodeLoaderLibrary>();
+}
 
 NodeLoaderLibrary* NodeLoaderLibrary::createDefault() {
     NodeLoaderLibrary* library = create();
@@ -50,7 +52,9 @@ bool NodeLoaderLibrary::init() {
     return true;
 }
 
-NodeLoaderLibrary::~NodeLoaderLibrary() { safeRelease(loaders_); }
+NodeLoaderLibrary::~NodeLoaderLibrary() {
+    safeRelease(loaders_);
+}
 
 void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     registerNodeLoader("Node", NodeLoader::create());
@@ -65,7 +69,8 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     registerNodeLoader("ParticleSystem", ParticleSystemLoader::create());
     registerNodeLoader("File", FileLoader::create());
     // A hook may add hooks; walk by index over a list that can grow.
-    for (std::size_t i = 0; i < hooks().size(); ++i) hooks()[i](this);
+    for (std::size_t i = 0; i < hooks().size(); ++i)
+        hooks()[i](this);
 }
 
 bool NodeLoaderLibrary::registerNodeLoader(const std::string& name, NodeLoader* loader) {
@@ -78,7 +83,9 @@ NodeLoader* NodeLoaderLibrary::getNodeLoader(const std::string& name) const {
     return static_cast<NodeLoader*>(loaders_->objectForKey(name));
 }
 
-void NodeLoaderLibrary::unregisterNodeLoader(const std::string& name) { loaders_->removeObjectForKey(name); }
+void NodeLoaderLibrary::unregisterNodeLoader(const std::string& name) {
+    loaders_->removeObjectForKey(name);
+}
 
 void NodeLoaderLibrary::reset() {
     loaders_->removeAllObjects();

@@ -55,7 +55,7 @@ public:
         float number = 0;  // Rotation
         Color3B color;     // Color
         std::uint8_t opacity = 255;
-        bool flag = true;  // Visible
+        bool flag = true;              // Visible
         SpriteFrame* frame = nullptr;  // Frame (kept by the manager)
     };
     struct Keyframe {

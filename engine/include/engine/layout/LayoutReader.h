@@ -114,8 +114,8 @@ private:
 // assertion line with the caller's source file and line. True when the name
 // matched.
 template <typename T>
-bool bindLayoutMember(const std::string& memberName, const char* expected, Node* node, T*& member,
-                      const char* file, int line) {
+bool bindLayoutMember(const std::string& memberName, const char* expected, Node* node, T*& member, const char* file,
+                      int line) {
     if (memberName != expected) return false;
     T* typed = dynamic_cast<T*>(node);
     if (!typed) assertFailed("node is of the member's kind", "layout member " + memberName, file, line);
@@ -127,20 +127,19 @@ bool bindLayoutMember(const std::string& memberName, const char* expected, Node*
 
 // In onAssignMember: `LAYOUT_MEMBER(this, "mTitleLabel", engine::LabelTTF, mTitleLabel);`
 // returns true from the caller when the name matched.
-#define LAYOUT_MEMBER(SELF, NAME, TYPE, MEMBER)                                                          \
-    do {                                                                                                 \
-        if (target == (SELF) && ::engine::bindLayoutMember<TYPE>(memberName, NAME, node, MEMBER, __FILE__, \
-                                                                 __LINE__))                              \
-            return true;                                                                                 \
+#define LAYOUT_MEMBER(SELF, NAME, TYPE, MEMBER)                                                                       \
+    do {                                                                                                              \
+        if (target == (SELF) && ::engine::bindLayoutMember<TYPE>(memberName, NAME, node, MEMBER, __FILE__, __LINE__)) \
+            return true;                                                                                              \
     } while (0)
 
 // In onResolveMenuSelector / onResolveControlSelector:
 // `LAYOUT_MENU_SELECTOR(this, "onClose", Dialog::onClose);`
-#define LAYOUT_MENU_SELECTOR(SELF, NAME, METHOD)                                   \
-    do {                                                                           \
+#define LAYOUT_MENU_SELECTOR(SELF, NAME, METHOD)                                           \
+    do {                                                                                   \
         if (target == (SELF) && selectorName == (NAME)) return ::engine::selMenu(&METHOD); \
     } while (0)
-#define LAYOUT_CONTROL_SELECTOR(SELF, NAME, METHOD)                                   \
-    do {                                                                              \
+#define LAYOUT_CONTROL_SELECTOR(SELF, NAME, METHOD)                                           \
+    do {                                                                                      \
         if (target == (SELF) && selectorName == (NAME)) return ::engine::selControl(&METHOD); \
     } while (0)

@@ -25,11 +25,16 @@ public:
     Kind kind() const { return kind_; }
     bool isNumber() const { return kind_ == Kind::Integer || kind_ == Kind::Float; }
     bool asBool() const { return kind_ == Kind::Check ? flag_ : number_ != 0; }
-    int asInt() const { return static_cast<int>(number_); }
-    float asFloat() const { return static_cast<float>(number_); }
+    // A list answers its first number.
+    int asInt() const { return static_cast<int>(at(0)); }
+    float asFloat() const { return at(0); }
     const std::string& asString() const { return text_; }
     std::size_t count() const { return list_.size(); }
-    float at(std::size_t i) const { return i < list_.size() ? list_[i] : 0.f; }
+    // The i-th number of a list; a single number is a list of one.
+    float at(std::size_t i) const {
+        if (kind_ != Kind::List) return i == 0 ? static_cast<float>(number_) : 0.f;
+        return i < list_.size() ? list_[i] : 0.f;
+    }
     Size asSize() const { return Size(at(0), at(1)); }
     Point asPoint() const { return Point(at(0), at(1)); }
     // A nested-file reference: the file's name and its root (null when the
