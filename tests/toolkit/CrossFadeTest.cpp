@@ -108,3 +108,16 @@ TEST_F(CrossFadeTest, SwitchableSearchesAndResizedSprite) {
     resized->release();
     EXPECT_EQ(NoloUtil::newResizedSprite(nullptr, 10, 10), nullptr);
 }
+
+TEST_F(CrossFadeTest, LayoutLoadingAndNamedSequences) {
+    ReleasePool pool;
+    const std::string file = std::string(TUMBLEROO_FIXTURES_DIR) + "/layouts/named_sequences.ccbi";
+    Node* root = NoloUtil::loadLayoutFile(file, nullptr);
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(NoloUtil::runAnimationForSequenceName(root, "onClick", false));
+    EXPECT_FALSE(NoloUtil::runAnimationForSequenceName(root, "no such", false));
+    EXPECT_FALSE(NoloUtil::runAnimationForSequenceName(Node::create(), "onClick", false)) << "no manager";
+    EXPECT_FALSE(NoloUtil::runAnimationForSequenceName(nullptr, "onClick", false));
+    EXPECT_EQ(NoloUtil::loadLayoutFile(std::string(TUMBLEROO_FIXTURES_DIR) + "/layouts/none.ccbi", nullptr), nullptr);
+    root->cleanup();
+}
