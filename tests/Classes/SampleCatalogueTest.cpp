@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -15,7 +16,7 @@
 #include "JsonTreeConverter.h"
 #include "QVGamePatcher.h"
 #include "Utils.h"
-#include "support/FrameLists.h"
+#include "support/ResourceScope.h"
 #include "support/jvm/JavaSide.h"
 
 using namespace engine;
@@ -160,11 +161,10 @@ protected:
     void SetUp() override {
         GameDataTest::SetUp();
         JavaSide::setClock("20240615120000", "Asia/Seoul");
-        engine::FileUtils::getInstance()->setResourceRoot(contentDir());
-        // The catalogue's sheets as its frame list describes them.
-        std::vector<std::string> sheets =
-            registerFakeSheetsFromList(std::string(TUMBLEROO_SOURCE_DIR) + "/content/sheets/catalogue.txt");
-        ASSERT_EQ(sheets.size(), 16u);
+        // The content pack as the host sees it: the sheets the build made
+        // from the frame lists, searched before content/.
+        SpriteFrameCache::getInstance()->reset();  // no fake sheets
+        pack.emplace(contentDir(), std::vector<std::string>{TUMBLEROO_GENERATED_CONTENT_DIR});
         listConfig = QVGamePatcher::sharedInstance()->getListConfig();
         ASSERT_FALSE(listConfig.empty());
         root = JsonTreeConverter::sharedConverter()->dictionaryFrom(listConfig.c_str(), nullptr);
@@ -173,6 +173,7 @@ protected:
 
     std::string listConfig;
     Dictionary* root = nullptr;
+    std::optional<ResourceScope> pack;
 };
 
 TEST_F(SampleCatalogueTest, StagesInPlayOrder) {
