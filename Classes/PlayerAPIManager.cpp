@@ -11,7 +11,9 @@ PlayerAPIManager* PlayerAPIManager::sharedManager() {
     return manager;
 }
 
-bool PlayerAPIManager::isLoggedIn() { return QVGameIServiceAPI::sharedInstance()->isLoggedIn(); }
+bool PlayerAPIManager::isLoggedIn() {
+    return QVGameIServiceAPI::sharedInstance()->isLoggedIn();
+}
 
 void PlayerAPIManager::saveUserData() {
     engine::Dictionary* tree = DataManager::sharedManager()->getUserData();
