@@ -288,7 +288,9 @@ public:
     // False when there is no saved chat user; the record is left as it is.
     bool LoadChatUserInfo(QVChatManager::UserInfo& info);
     bool LoadChatUserInfo(QVChatManager::UserInfo* info);
-    // Writes the chat's user into the save tree (the save stores it).
+    // Writes the chat's user into the save tree (the save stores it). Reads
+    // the chat's record here, on the rendering thread, so the chat's own
+    // threads must never write it.
     void saveChatData();
     // Final stages of hell worlds cleared, 0 to 5.
     int getUserGrade();

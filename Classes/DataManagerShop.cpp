@@ -15,7 +15,8 @@ using namespace datatree;
 
 namespace {
 
-// The diamond shop's social kind of the free-diamond row (free diamonds).
+// The diamond shop's social kind of the free-diamond row, SOCIAL_FREE_DIAMONDS
+// of the shop's kinds (the shop names them).
 constexpr int kSocialFreeDiamonds = 3;
 
 }  // namespace
