@@ -4,7 +4,7 @@
 #   -DLAUNCHER=<wrapper> -DCONTENT=<content pack> -DWORK=<scratch folder>
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-file(WRITE "${WORK}/script.txt" "# a tap, keys, and a trip to the background\n2 tap 100 200\n4 back\n4 menu\n5 pause\n8 resume\n")
+file(WRITE "${WORK}/script.txt" "# a tap, keys, message-box answers, and a trip to the background\n2 tap 100 200\n3 msgbox 1 \"my map\" 3001\n3 msgbox 0\n4 back\n4 menu\n5 pause\n8 resume\n")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env TUMBLEROO_JAVA_OPTS=-Xcheck:jni
           "${LAUNCHER}" --frames 12 --size 2400x1080 --content "${CONTENT}" --writable "${WORK}/writable"

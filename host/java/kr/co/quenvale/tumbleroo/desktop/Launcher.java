@@ -25,13 +25,22 @@ public final class Launcher {
         final int id;
         final float x;
         final float y;
+        /** A message-box answer's text and tag (null: any box). */
+        final String text;
+        final Integer tag;
 
         Event(int frame, String kind, int id, float x, float y) {
+            this(frame, kind, id, x, y, null, null);
+        }
+
+        Event(int frame, String kind, int id, float x, float y, String text, Integer tag) {
             this.frame = frame;
             this.kind = kind;
             this.id = id;
             this.x = x;
             this.y = y;
+            this.text = text;
+            this.tag = tag;
         }
     }
 
@@ -142,9 +151,34 @@ public final class Launcher {
                 events.add(new Event(frame, kind, Integer.parseInt(p[2]), Float.parseFloat(p[3]),
                         Float.parseFloat(p[4])));
                 return null;
+            case "msgbox":
+                return addMsgBoxAnswer(frame, line);
             default:
                 return "unknown command " + kind;
         }
+    }
+
+    /** "FRAME msgbox BUTTON ["TEXT"] [TAG]": the next message-box answer from that frame on. */
+    private String addMsgBoxAnswer(int frame, String line) {
+        String rest = line.replaceFirst("^\\S+\\s+msgbox\\s*", "");
+        String[] head = rest.split("\\s+", 2);
+        if (head[0].isEmpty()) return "msgbox takes BUTTON [\"TEXT\"] [TAG]";
+        int button = Integer.parseInt(head[0]);
+        rest = head.length > 1 ? head[1].trim() : "";
+        String text = "";
+        if (rest.startsWith("\"")) {
+            int close = rest.indexOf('"', 1);
+            if (close < 0) return "msgbox text lacks its closing quote";
+            text = rest.substring(1, close);
+            rest = rest.substring(close + 1).trim();
+        }
+        Integer tag = null;
+        if (!rest.isEmpty()) {
+            if (rest.split("\\s+").length != 1) return "msgbox takes BUTTON [\"TEXT\"] [TAG]";
+            tag = Integer.parseInt(rest);
+        }
+        events.add(new Event(frame, "msgbox", button, 0, 0, text, tag));
+        return null;
     }
 
     int run() {
@@ -204,6 +238,9 @@ public final class Launcher {
                         break;
                     case "cancel":
                         renderer.nativeTouchesCancel(e.id, e.x, e.y);
+                        break;
+                    case "msgbox":
+                        desktop.msgBoxes.script(new MessageBoxes.Answer(e.id, e.text, e.tag));
                         break;
                     default:
                         break;
