@@ -46,7 +46,9 @@ float returnSpeed(float distance) {
 }
 
 // The lower bound wins when the bounds cross.
-float clampLowWins(float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); }
+float clampLowWins(float v, float lo, float hi) {
+    return std::max(lo, std::min(v, hi));
+}
 
 float surfaceScale() {
     // The cover policy scales both axes alike; the mean keeps the formula for
@@ -65,7 +67,9 @@ float deviceDPI() {
 
 // ---- creation ----
 
-NoloScrollView* NoloScrollView::create() { return engine::createAutoreleased<NoloScrollView>(); }
+NoloScrollView* NoloScrollView::create() {
+    return engine::createAutoreleased<NoloScrollView>();
+}
 
 NoloScrollView* NoloScrollView::create(const Size& size, Node* container) {
     auto* view = new NoloScrollView();
@@ -94,7 +98,9 @@ NoloScrollView::~NoloScrollView() {
     engine::safeRelease(mContainer);
 }
 
-bool NoloScrollView::init() { return initWithViewSize(Size(200, 200), nullptr); }
+bool NoloScrollView::init() {
+    return initWithViewSize(Size(200, 200), nullptr);
+}
 
 bool NoloScrollView::initWithViewSize(const Size& size, Node* container) {
     if (!Layer::init()) return false;
@@ -177,7 +183,9 @@ Rect NoloScrollView::boundingBox() const {
 
 // ---- offsets ----
 
-Point NoloScrollView::getContentOffset() const { return mContainer->getPosition(); }
+Point NoloScrollView::getContentOffset() const {
+    return mContainer->getPosition();
+}
 
 Point NoloScrollView::maxContainerOffset() const {
     const Size& content = mContainer->getContentSize();
@@ -282,8 +290,12 @@ void NoloScrollView::checkAndDoUnOverScroll() {
 
 // ---- fling ----
 
-void NoloScrollView::computeScrollY(float dt) { flingStep(true, dt); }
-void NoloScrollView::computeScrollX(float dt) { flingStep(false, dt); }
+void NoloScrollView::computeScrollY(float dt) {
+    flingStep(true, dt);
+}
+void NoloScrollView::computeScrollX(float dt) {
+    flingStep(false, dt);
+}
 
 void NoloScrollView::flingStep(bool vertical, float dt) {
     // The listener or the unschedule may drop the last other reference.
@@ -370,7 +382,9 @@ void NoloScrollView::startFling() {
 
 // ---- zoom ----
 
-float NoloScrollView::getZoomScale() const { return mContainer->getScale(); }
+float NoloScrollView::getZoomScale() const {
+    return mContainer->getScale();
+}
 
 void NoloScrollView::setZoomScale(float scale) {
     if (!mZoomEnabled || scale == mContainer->getScale()) return;
@@ -408,11 +422,13 @@ void NoloScrollView::updateTweenAction(float value, const std::string& key) {
 
 void NoloScrollView::pause(engine::Object*) {
     mContainer->pauseSchedulerAndActions();
-    for (Node* child : mContainer->getChildren()) child->pauseSchedulerAndActions();
+    for (Node* child : mContainer->getChildren())
+        child->pauseSchedulerAndActions();
 }
 
 void NoloScrollView::resume(engine::Object*) {
-    for (Node* child : mContainer->getChildren()) child->resumeSchedulerAndActions();
+    for (Node* child : mContainer->getChildren())
+        child->resumeSchedulerAndActions();
     mContainer->resumeSchedulerAndActions();
 }
 
@@ -472,9 +488,11 @@ void NoloScrollView::visit() {
     }
 
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->getZOrder() < 0; ++i) children_[i]->visit();
+    for (; i < children_.size() && children_[i]->getZOrder() < 0; ++i)
+        children_[i]->visit();
     draw();
-    for (; i < children_.size(); ++i) children_[i]->visit();
+    for (; i < children_.size(); ++i)
+        children_[i]->visit();
 
     if (clip) {
         if (mScissorRestored)
@@ -495,7 +513,9 @@ bool NoloScrollView::isVisibleInTree() const {
     return true;
 }
 
-Touch* NoloScrollView::trackedTouch(std::size_t i) const { return static_cast<Touch*>(mTouches->objectAtIndex(i)); }
+Touch* NoloScrollView::trackedTouch(std::size_t i) const {
+    return static_cast<Touch*>(mTouches->objectAtIndex(i));
+}
 
 void NoloScrollView::dropTrackedTouch(Touch* touch) {
     if (mTouches->containsObject(touch)) mTouches->removeObject(touch);

@@ -32,8 +32,7 @@ public:
     // Null on failure. A null container makes an empty one.
     static NoloScrollView* create(const engine::Size& size, engine::Node* container);
     // The zooming form: zoom is on and kept within [minScale, maxScale].
-    static NoloScrollView* create(const engine::Size& size, float minScale, float maxScale,
-                                  engine::Node* container);
+    static NoloScrollView* create(const engine::Size& size, float minScale, float maxScale, engine::Node* container);
 
     NoloScrollView();
     ~NoloScrollView() override;

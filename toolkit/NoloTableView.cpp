@@ -18,7 +18,9 @@ using engine::Touch;
 namespace {
 constexpr const char* kTag = "NoloTableView";
 
-bool byIndex(const TableCell* a, unsigned idx) { return a->getIndex() < idx; }
+bool byIndex(const TableCell* a, unsigned idx) {
+    return a->getIndex() < idx;
+}
 }  // namespace
 
 // ---- creation ----
@@ -44,15 +46,19 @@ NoloTableView::NoloTableView() = default;
 
 NoloTableView::~NoloTableView() {
     engine::safeRelease(mTouchedCell);
-    for (TableCell* cell : mCellsUsed) cell->release();
-    for (TableCell* cell : mCellsFreed) cell->release();
+    for (TableCell* cell : mCellsUsed)
+        cell->release();
+    for (TableCell* cell : mCellsFreed)
+        cell->release();
 }
 
 bool NoloTableView::initWithViewSize(const Size& size, Node* container) {
     if (!NoloScrollView::initWithViewSize(size, container)) return false;
-    for (TableCell* cell : mCellsUsed) cell->release();
+    for (TableCell* cell : mCellsUsed)
+        cell->release();
     mCellsUsed.clear();
-    for (TableCell* cell : mCellsFreed) cell->release();
+    for (TableCell* cell : mCellsFreed)
+        cell->release();
     mCellsFreed.clear();
     mShownIndices.clear();
     mVerticalFillOrder = kFillBottomUp;
@@ -61,7 +67,9 @@ bool NoloTableView::initWithViewSize(const Size& size, Node* container) {
     return true;
 }
 
-unsigned NoloTableView::cellCount() { return dataSource ? dataSource->numberOfCellsInTableView(this) : 0; }
+unsigned NoloTableView::cellCount() {
+    return dataSource ? dataSource->numberOfCellsInTableView(this) : 0;
+}
 
 // ---- layout ----
 
@@ -153,11 +161,13 @@ std::size_t NoloTableView::usedPosition(const TableCell* cell) const {
 
 void NoloTableView::rebuildShownIndices() {
     mShownIndices.clear();
-    for (TableCell* cell : mCellsUsed) mShownIndices.insert(cell->getIndex());
+    for (TableCell* cell : mCellsUsed)
+        mShownIndices.insert(cell->getIndex());
 }
 
 void NoloTableView::placeShownCells() {
-    for (TableCell* cell : mCellsUsed) _setIndexForCell(cell->getIndex(), cell);
+    for (TableCell* cell : mCellsUsed)
+        _setIndexForCell(cell->getIndex(), cell);
 }
 
 void NoloTableView::_setIndexForCell(unsigned idx, TableCell* cell) {
@@ -246,7 +256,8 @@ void NoloTableView::removeCellAtIndex(unsigned idx) {
     if (!cell) return;
     std::size_t pos = usedPosition(cell);
     _moveCellOutOfSight(cell);
-    for (std::size_t i = pos; i < mCellsUsed.size(); ++i) mCellsUsed[i]->setIndex(mCellsUsed[i]->getIndex() - 1);
+    for (std::size_t i = pos; i < mCellsUsed.size(); ++i)
+        mCellsUsed[i]->setIndex(mCellsUsed[i]->getIndex() - 1);
     rebuildShownIndices();
     _updateCellPositions();
     _updateContentSize();
@@ -310,7 +321,8 @@ void NoloTableView::scrollViewDidScroll(NoloScrollView*) {
     unsigned endIdx = _indexFromOffset(offset);
     if (endIdx == TableCell::kInvalidIndex) endIdx = maxIdx;
 
-    while (!mCellsUsed.empty() && mCellsUsed.front()->getIndex() < startIdx) _moveCellOutOfSight(mCellsUsed.front());
+    while (!mCellsUsed.empty() && mCellsUsed.front()->getIndex() < startIdx)
+        _moveCellOutOfSight(mCellsUsed.front());
     while (!mCellsUsed.empty()) {
         unsigned last = mCellsUsed.back()->getIndex();
         if (last <= endIdx || last > maxIdx) break;
@@ -322,7 +334,9 @@ void NoloTableView::scrollViewDidScroll(NoloScrollView*) {
 
 // ---- touches ----
 
-void NoloTableView::setTouchedCell(TableCell* cell) { engine::assignRetained(mTouchedCell, cell); }
+void NoloTableView::setTouchedCell(TableCell* cell) {
+    engine::assignRetained(mTouchedCell, cell);
+}
 
 void NoloTableView::registerWithTouchDispatcher() {
     engine::Application* app = engine::Application::getInstance();

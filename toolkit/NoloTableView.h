@@ -94,7 +94,7 @@ protected:
     int mVerticalFillOrder = kFillBottomUp;
     std::set<unsigned> mShownIndices;
     std::vector<float> mCellPositions;
-    std::vector<engine::TableCell*> mCellsUsed;   // retained, sorted by index
+    std::vector<engine::TableCell*> mCellsUsed;  // retained, sorted by index
     std::deque<engine::TableCell*> mCellsFreed;  // retained, oldest first
     int mOldDirection = -1;
 };

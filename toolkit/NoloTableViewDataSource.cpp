@@ -6,4 +6,6 @@ engine::Size NoloTableViewDataSource::tableCellSizeForIndex(NoloTableView* table
     return cellSizeForTable(table);
 }
 
-engine::Size NoloTableViewDataSource::cellSizeForTable(NoloTableView*) { return engine::Size(); }
+engine::Size NoloTableViewDataSource::cellSizeForTable(NoloTableView*) {
+    return engine::Size();
+}

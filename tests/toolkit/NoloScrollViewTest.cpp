@@ -127,12 +127,11 @@ TEST_P(NoloScrollViewSlop, FirstMovePastSlopScrollsNothingAndTheNextScrolls) {
     touch.ended(0, {250, 210 + c.arms});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Surfaces, NoloScrollViewSlop,
-    ::testing::Values(SlopCase{"Scale1", Size(1136, 640), 160, 6.f, 8.f},
-                      SlopCase{"Scale2HalvesThePoints", Size(2272, 1280), 160, 3.f, 4.f},
-                      SlopCase{"Dpi0CountsAs160", Size(1136, 640), 0, 6.f, 8.f}),
-    [](const ::testing::TestParamInfo<SlopCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Surfaces, NoloScrollViewSlop,
+                         ::testing::Values(SlopCase{"Scale1", Size(1136, 640), 160, 6.f, 8.f},
+                                           SlopCase{"Scale2HalvesThePoints", Size(2272, 1280), 160, 3.f, 4.f},
+                                           SlopCase{"Dpi0CountsAs160", Size(1136, 640), 0, 6.f, 8.f}),
+                         [](const ::testing::TestParamInfo<SlopCase>& info) { return info.param.name; });
 
 // ---- fling ----
 
@@ -218,7 +217,8 @@ TEST_F(NoloScrollViewTest, TheCapCutsEachAxisOnItsOwn) {
     flick({110, 110}, {40, 5}, 4, 5);
     Point released = view->getContentOffset();
     touch.ended(0, last);
-    for (int i = 0; i < 200 && (finished.x == 0 || finished.y == 0); ++i) FrameDriver::frame();
+    for (int i = 0; i < 200 && (finished.x == 0 || finished.y == 0); ++i)
+        FrameDriver::frame();
     Point travel = view->getContentOffset() - released;
     EXPECT_NEAR(travel.x, 1883.f, 2.f);
     // 666.67 * (1000 / 2000)^1.5 = 235.7 less the sub-point tail.
@@ -337,7 +337,8 @@ TEST_F(NoloScrollViewTest, AnimatedOffsetMovesUnclampedAndTellsEveryFrame) {
         perFrame.push_back(rec.scrolls - before);
     }
     EXPECT_NEAR(perFrame.size(), 9u, 1u) << "0.15 s";
-    for (int n : perFrame) EXPECT_EQ(n, 1);
+    for (int n : perFrame)
+        EXPECT_EQ(n, 1);
     EXPECT_EQ(rec.offsets.back(), Point(0, 500)) << "the last call comes at the target, which is not clamped";
     EXPECT_LT(rec.offsets.front().y, 500.f);
     FrameDriver::frames(5);

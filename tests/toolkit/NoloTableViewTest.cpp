@@ -111,9 +111,7 @@ protected:
     }
 
     // The world y of a shown cell's top edge.
-    static float topOf(TableCell* cell) {
-        return cell->convertToWorldSpace(Point(0, cell->getContentSize().height)).y;
-    }
+    static float topOf(TableCell* cell) { return cell->convertToWorldSpace(Point(0, cell->getContentSize().height)).y; }
     static float bottomOf(TableCell* cell) { return cell->convertToWorldSpace(Point(0, 0)).y; }
 
     RecordingSource source;
@@ -346,7 +344,8 @@ TEST_F(NoloTableViewTest, InsertAndRemoveShiftTheShownRows) {
     source.count = 10;
     NoloTableView* table = makeTable();
     std::vector<TableCell*> before;
-    for (unsigned i = 0; i < 6; ++i) before.push_back(table->cellAtIndex(i));
+    for (unsigned i = 0; i < 6; ++i)
+        before.push_back(table->cellAtIndex(i));
     ASSERT_EQ(std::count(before.begin(), before.end(), nullptr), 0);
     auto checkPlaces = [&] {
         for (Node* n : table->getContainer()->getChildren()) {
@@ -362,24 +361,29 @@ TEST_F(NoloTableViewTest, InsertAndRemoveShiftTheShownRows) {
     TableCell* inserted = table->cellAtIndex(2);
     ASSERT_NE(inserted, nullptr);
     EXPECT_EQ(std::count(before.begin(), before.end(), inserted), 0);
-    for (unsigned i = 2; i < 6; ++i) EXPECT_EQ(table->cellAtIndex(i + 1), before[i]) << i;
+    for (unsigned i = 2; i < 6; ++i)
+        EXPECT_EQ(table->cellAtIndex(i + 1), before[i]) << i;
     EXPECT_EQ(table->getContentSize().height, 550.f);
     checkPlaces();
 
     source.count = 10;
     table->removeCellAtIndex(2);
-    for (unsigned i = 0; i < 6; ++i) EXPECT_EQ(table->cellAtIndex(i), before[i]) << i;
+    for (unsigned i = 0; i < 6; ++i)
+        EXPECT_EQ(table->cellAtIndex(i), before[i]) << i;
     EXPECT_EQ(table->getContentSize().height, 500.f);
     checkPlaces();
 
     // Out of range: nothing is asked, nothing moves.
     int calls = source.cellCalls;
     int recycles = delegate.recycles;
-    for (unsigned idx : {10u, 50u, TableCell::kInvalidIndex}) table->insertCellAtIndex(idx);
-    for (unsigned idx : {11u, 50u, TableCell::kInvalidIndex}) table->removeCellAtIndex(idx);
+    for (unsigned idx : {10u, 50u, TableCell::kInvalidIndex})
+        table->insertCellAtIndex(idx);
+    for (unsigned idx : {11u, 50u, TableCell::kInvalidIndex})
+        table->removeCellAtIndex(idx);
     EXPECT_EQ(source.cellCalls, calls);
     EXPECT_EQ(delegate.recycles, recycles);
-    for (unsigned i = 0; i < 6; ++i) EXPECT_EQ(table->cellAtIndex(i), before[i]) << i;
+    for (unsigned i = 0; i < 6; ++i)
+        EXPECT_EQ(table->cellAtIndex(i), before[i]) << i;
 }
 
 TEST_F(NoloTableViewTest, RemovingTheLastRowTakesItsCellAway) {

@@ -2,6 +2,8 @@
 
 namespace engine {
 
-TableCell* TableCell::create() { return createAutoreleased<TableCell>(); }
+TableCell* TableCell::create() {
+    return createAutoreleased<TableCell>();
+}
 
 }  // namespace engine
