@@ -1,5 +1,7 @@
 #include "AdmobManager.h"
 
+#include "GameActivity.h"
+
 #include <cmath>
 #include <limits>
 
@@ -15,7 +17,15 @@ int amountAsInt(double amount) {
     return static_cast<int>(amount);
 }
 
+// The ad units, in the order the ad layer expects them: banner,
+// interstitial, rewarded. Configuration values of this build.
+constexpr const char* kAdUnitBanner = "tumbleroo-banner";
+constexpr const char* kAdUnitInterstitial = "tumbleroo-interstitial";
+constexpr const char* kAdUnitRewarded = "tumbleroo-rewarded";
+
 }  // namespace
+
+void AdmobManager::initAdmob() { AdBridge::sharedManager()->InitAdmob(kAdUnitBanner, kAdUnitInterstitial, kAdUnitRewarded); }
 
 AdmobManager* AdmobManager::sharedManager() {
     // Made once and never freed.

@@ -8,6 +8,8 @@
 class AdmobManager {
 public:
     static AdmobManager* sharedManager();
+    // Hands the ad layer the game's three ad units.
+    void initAdmob();
 
     // Replaces the delegate; null drops the events.
     void setDelegate(AdmobDelegate* delegate) { mDelegate = delegate; }

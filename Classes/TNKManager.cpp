@@ -1,6 +1,7 @@
 #include "TNKManager.h"
 
 #include "GameActivity.h"
+#include "QVGameUtils.h"
 #include "engine/base/Log.h"
 
 // Interim: see the header.
@@ -20,3 +21,10 @@ void TNKManager::onReturnQueryPoint(int points) {
 void TNKManager::onTnkPurchaseItem(int /*amount*/) {
     if (delegate) delegate->onTnkPurchaseItem();
 }
+
+void TNKManager::applicationStarted() {
+    AdBridge::sharedManager()->applicationStarted();
+    AdBridge::sharedManager()->setUserName(QVGameUtils::sharedInstance()->getUniqueDeviceId().c_str());
+}
+
+void TNKManager::queryPoint() { AdBridge::sharedManager()->queryPoints(); }

@@ -9,6 +9,10 @@
 class TNKManager : public engine::Object {
 public:
     static TNKManager* sharedManager();
+    // Starts the offer wall; it knows the player by the device's unique id.
+    void applicationStarted();
+    // The points come back as onReturnQueryPoint.
+    void queryPoint();
 
     // Not owned; a screen assigns itself before it opens the offer wall.
     TNKDelegate* delegate = nullptr;

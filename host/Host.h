@@ -30,8 +30,8 @@ void resume();
 // The application object the start function made; null before.
 engine::Application* application();
 
-// Makes the application object; the game provides it (for now the launcher's
-// own stand-in does, see LauncherApp.cpp).
+// Makes the application object with the environment text; the game provides
+// it (AppDelegate.cpp).
 std::unique_ptr<engine::Application> createApplication(const std::string& envJson);
 
 }  // namespace host

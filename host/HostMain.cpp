@@ -21,6 +21,10 @@ engine::Application*& app() {
 void setPaths(const std::string& resourceRoot, const std::string& writablePath) {
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(resourceRoot);
+#ifdef TUMBLEROO_GENERATED_CONTENT_DIR
+    // The build makes the pack's sheets and fonts; they are found beside it.
+    files->setSearchPaths({TUMBLEROO_GENERATED_CONTENT_DIR});
+#endif
     files->setWritablePath(writablePath);
 }
 
