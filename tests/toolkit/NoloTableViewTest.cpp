@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AppDelegate.h"
 #include "NoloTableView.h"
 #include "NoloViewFixture.h"
 #include "engine/input/TouchDispatcher.h"
@@ -463,7 +464,7 @@ TEST_F(NoloTableViewTest, ScrollToIndexLeavesYAloneOnAVerticalTable) {
 // ---- registration ----
 
 TEST_F(NoloTableViewTest, InGameModeTheTableKeepsTouchesFromMenusInItsCells) {
-    GameModeApp app(true);
+    AppDelegate app;  // the game's application object answers game mode
     struct Counter : Object {
         void hit(Object*) { ++hits; }
         int hits = 0;
