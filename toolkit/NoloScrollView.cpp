@@ -479,11 +479,11 @@ void NoloScrollView::visit() {
                 float y = std::max(frame.getMinY(), parent.getMinY());
                 float right = std::min(frame.getMaxX(), parent.getMaxX());
                 float top = std::min(frame.getMaxY(), parent.getMaxY());
-                renderer->setScissorInPoints(Rect(x, y, right - x, top - y));
+                renderer->setScissorInPoints(x, y, right - x, top - y);
             }
         } else {
             renderer->enableScissor();
-            renderer->setScissorInPoints(frame);
+            renderer->setScissorInPoints(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
         }
     }
 
@@ -496,7 +496,8 @@ void NoloScrollView::visit() {
 
     if (clip) {
         if (mScissorRestored)
-            renderer->setScissorInPoints(mParentScissorRect);
+            renderer->setScissorInPoints(mParentScissorRect.origin.x, mParentScissorRect.origin.y,
+                                         mParentScissorRect.size.width, mParentScissorRect.size.height);
         else
             renderer->disableScissor();
     }

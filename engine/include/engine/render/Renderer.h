@@ -45,10 +45,12 @@ public:
     // The scissor test. Rectangles are in design points on GL axes (origin at
     // the bottom-left of the design area). The default keeps the state only.
     virtual bool isScissorEnabled() const { return scissorEnabled_; }
-    virtual Rect getScissorRect() const { return scissorRect_; }
-    virtual void setScissorInPoints(const Rect& rect) { scissorRect_ = rect; }
     virtual void enableScissor() { scissorEnabled_ = true; }
     virtual void disableScissor() { scissorEnabled_ = false; }
+    virtual void setScissorInPoints(float x, float y, float width, float height) {
+        scissorRect_ = Rect(x, y, width, height);
+    }
+    virtual const Rect& getScissorRect() const { return scissorRect_; }
 
     unsigned long framesBegun() const { return frames_; }
     unsigned long nodesDrawn() const { return drawn_; }
