@@ -42,6 +42,16 @@ public:
     virtual void syncRenderTexture(RenderTexture* target) { (void)target; }
     std::size_t renderTargetDepth() const { return targets_.size(); }
 
+    // The scissor test. Rectangles are in design points on GL axes (origin at
+    // the bottom-left of the design area). The default keeps the state only.
+    virtual bool isScissorEnabled() const { return scissorEnabled_; }
+    virtual void enableScissor() { scissorEnabled_ = true; }
+    virtual void disableScissor() { scissorEnabled_ = false; }
+    virtual void setScissorInPoints(float x, float y, float width, float height) {
+        scissorRect_ = Rect(x, y, width, height);
+    }
+    virtual const Rect& getScissorRect() const { return scissorRect_; }
+
     unsigned long framesBegun() const { return frames_; }
     unsigned long nodesDrawn() const { return drawn_; }
 
@@ -51,6 +61,8 @@ public:
 private:
     std::vector<AffineTransform> stack_;
     std::vector<RenderTexture*> targets_;
+    bool scissorEnabled_ = false;
+    Rect scissorRect_;
     unsigned long frames_ = 0;
     unsigned long drawn_ = 0;
 };
