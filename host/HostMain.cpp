@@ -6,6 +6,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Jni.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/scene/Director.h"
 
 namespace host {
@@ -27,8 +29,10 @@ void setPaths(const std::string& resourceRoot, const std::string& writablePath) 
 void start(int width, int height, const std::string& envJson) {
     if (!app()) {
         engine::log(engine::LogLevel::Debug, "main", "nativeInit : first..");
-        engine::Director::getInstance()->setFrameSize(
-            engine::Size(static_cast<float>(width), static_cast<float>(height)));
+        engine::Director* director = engine::Director::getInstance();
+        director->setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
+        // With a surface the game draws; without one it runs on the default renderer.
+        if (engine::GLContext::current()) director->setRenderer(std::make_unique<engine::GLRenderer>());
         app() = createApplication(envJson).release();
         if (app()) app()->run();
     } else {

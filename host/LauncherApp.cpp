@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "DemoScene.h"
 #include "Host.h"
 #include "HostInput.h"
 #include "engine/base/Log.h"
@@ -59,7 +60,7 @@ bool LauncherApp::applicationDidFinishLaunching() {
     engine::log(engine::LogLevel::Debug, kTag, "env:%s", envJson_.c_str());
 
 
-    engine::Scene* scene = engine::Scene::create();
+    engine::Scene* scene = createDemoScene();
     scene->addChild(InputEcho::create());
     director->runWithScene(scene);
     engine::log(engine::LogLevel::Debug, kTag, "launched with a frame of %.0fx%.0f pixels",
