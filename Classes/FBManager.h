@@ -2,6 +2,10 @@
 
 #include "FBDelegate.h"
 
+namespace engine {
+class Node;
+}
+
 // The Facebook manager. Interim: just what the game activity's callbacks
 // reach; the full manager replaces it.
 class FBManager {
@@ -9,6 +13,10 @@ public:
     static FBManager* sharedManager();
 
     void setDelegate(FBDelegate* delegate) { mDelegate = delegate; }
+    FBDelegate* getDelegate() const { return mDelegate; }
+    // The node photo cells hang under; not owned.
+    void setParentNode(engine::Node* node) { mParentNode = node; }
+    engine::Node* getParentNode() const { return mParentNode; }
 
     void onLogin(bool ok, const char* error);
     void onShared(bool ok, const char* text);
@@ -18,4 +26,5 @@ public:
 private:
     FBManager() = default;
     FBDelegate* mDelegate = nullptr;
+    engine::Node* mParentNode = nullptr;
 };

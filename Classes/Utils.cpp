@@ -1,11 +1,32 @@
 #include "Utils.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
 
+#include "CameraProxy.h"
+#include "FBManager.h"
+#include "GameActivity.h"
+#include "NoloUtil.h"
+#include "PlayerAPIManager.h"
+#include "QVGameCoupon.h"
+#include "QVGamePatcher.h"
+#include "QVGameUtils.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/Application.h"
+#include "engine/text/LabelTTF.h"
+#include "engine/ui/Menu.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 using namespace engine;
 
@@ -127,6 +148,85 @@ std::tm noonOf(int year, int month, int day) {
 }
 
 }  // namespace
+
+// ---- screens and nodes ----
+
+void Utils::replaceScene(Scene* scene) {
+    resetLibHandlers();
+    Director::getInstance()->replaceScene(scene);
+}
+
+void Utils::resetLibHandlers() {
+    FBManager::sharedManager()->setDelegate(nullptr);
+    FBManager::sharedManager()->setParentNode(nullptr);
+    PlayerAPIManager::sharedManager()->setDelegate(nullptr);
+    QVGamePatcher::sharedInstance()->setHandlerImpl(nullptr);
+    QVGameCoupon::sharedInstance()->setHandlerImpl(nullptr);
+}
+
+Node* Utils::readNodeFromLayoutFile(const std::string& file, float x, float y) {
+    LayoutReader* reader = LayoutReader::create();
+    Node* node = reader ? reader->read(file, nullptr) : nullptr;
+    if (node) node->setPosition(Point(x, y));
+    return node;
+}
+
+Node* Utils::getChildByTagRecursive(Node* node, int tag) {
+    if (!node) return nullptr;
+    if (Node* direct = node->getChildByTag(tag)) return direct;
+    for (Node* child : node->getChildren())
+        if (Node* hit = getChildByTagRecursive(child, tag)) return hit;
+    return nullptr;
+}
+
+Node* Utils::getChildByStringTagRecursive(Node* node, const std::string& tag) {
+    return NoloUtil::findFirstChildByTag(node, tag, true);
+}
+
+void Utils::removeAllChildWithTag(int tag, Node* node) {
+    if (!node) return;
+    std::vector<Node*> doomed;
+    for (Node* child : node->getChildren())
+        if (child->getTag() == tag) doomed.push_back(child);
+    for (Node* child : doomed) node->removeChild(child, true);
+}
+
+const char* Utils::getFontName() {
+    // The device's language, not the string tables' override.
+    return Device::languageFromCode(Device::getLanguageCode()) == LanguageType::Korean ? kKoreanFont : kLatinFont;
+}
+
+void Utils::changeAllLabelFontRecursive(Node* node) {
+    if (!node) return;
+    const char* font = getFontName();
+    for (Node* child : node->getChildren()) {
+        if (auto* label = dynamic_cast<LabelTTF*>(child)) label->setFontName(font);
+        if (child->getChildrenCount() > 0) changeAllLabelFontRecursive(child);
+    }
+}
+
+void Utils::changeAllMenuItemToTouchBegin(Node* node) {
+    if (!node) return;
+    for (Node* child : node->getChildren()) {
+        if (auto* menu = dynamic_cast<Menu*>(child)) menu->setActivateOnTouchBegan(true);
+        if (child->getChildrenCount() > 0) changeAllMenuItemToTouchBegin(child);
+    }
+}
+
+bool Utils::isTablet() {
+    const Size& frame = Director::getInstance()->getFrameSize();
+    return frame.width / frame.height < 1.775f;
+}
+
+float Utils::getDialogScale() {
+    const Size& frame = Director::getInstance()->getFrameSize();
+    if (frame.width / frame.height >= 1.5f) return 1.0f;
+    return (frame.width * 640.f / 960.f) / frame.height;
+}
+
+std::string Utils::getAppId() { return GAGetAppId(); }
+
+std::string Utils::getCmsId() { return GAGetCmsId(); }
 
 // ---- strings ----
 
@@ -258,6 +358,14 @@ int Utils::indexOfStringWithArray(Array* array, const std::string& text) {
 
 // ---- dates ----
 
+std::string Utils::getCurrentDate() { return getCurrentDateTime().substr(0, 8); }
+
+std::string Utils::getCurrentDateTime() { return QVGameUtils::sharedInstance()->getLocalTimeWithDelta(0); }
+
+int Utils::getElapsedTimeInSec(const std::string& a, const std::string& b) {
+    return QVGameUtils::sharedInstance()->getElapsedTimeInSec(a, b);
+}
+
 int Utils::getCurrentWeekday() { return Clock::weekday(); }
 
 int Utils::getWeekDay(int year, int month, int day) {
@@ -278,4 +386,132 @@ std::vector<int> Utils::getWeekdaysBetweenTwoDates(const std::string& a, const s
     out.push_back(first);
     for (long long i = 1; i <= days; ++i) out.push_back(static_cast<int>((first + i) % 7));
     return out;
+}
+
+// ---- files and screenshots ----
+
+namespace {
+
+// Picture names come from catalogue data (visitor uids): nothing that could
+// leave the folder.
+bool isSafePictureName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+// Creates the picture folder; false when there is none to write to.
+std::string preparePictureFolder() {
+    std::string folder = Utils::getPictureFolder();
+    if (folder.empty()) return folder;
+    log(LogLevel::Debug, kTag, "create folder : %s", folder.c_str());
+    // 0755 under the process's own umask: the folder is ours, not everyone's.
+    if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) log(LogLevel::Debug, kTag, "create dir failed.");
+    return folder;
+}
+
+// The path to write a picture to, with the folder made; "" to write nothing.
+std::string picturePathForWriting(const std::string& name) {
+    if (!isSafePictureName(name)) {
+        log(LogLevel::Warn, kTag, "refused picture name: %s", name.c_str());
+        return "";
+    }
+    std::string folder = preparePictureFolder();
+    if (folder.empty()) return "";
+    std::string path = folder + "/" + name;
+    log(LogLevel::Debug, kTag, "save path = %s", path.c_str());
+    return path;
+}
+
+Sprite* capture(int width, int height, const Point& shift, bool save, const std::string& name) {
+    Director* director = Director::getInstance();
+    Scene* scene = director->getRunningScene();
+    RenderTexture* texture = RenderTexture::create(std::max(1, width), std::max(1, height));
+    if (!texture) return nullptr;
+    texture->begin();
+    if (scene) {
+        scene->setPosition(shift);
+        scene->visit();
+        scene->setPosition(Point(0, 0));
+    }
+    texture->end();
+    if (save) {
+        std::string path = picturePathForWriting(name);
+        if (!path.empty()) texture->saveToFile(path, false);
+    }
+    return texture->getSprite();
+}
+
+}  // namespace
+
+bool Utils::fileExists(const std::string& path) {
+    log(LogLevel::Debug, kTag, "file exist : %s", path.c_str());
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string Utils::getPictureFolder() {
+    std::string base = CameraProxy::sharedInstance()->getWritablePath();
+    if (base.empty()) return "";
+    if (base.back() == '/') base.pop_back();
+    return base + "/Tumbleroo";
+}
+
+std::string Utils::getFilePathForFileName(const std::string& name) {
+    if (!isSafePictureName(name)) return "";
+    std::string folder = getPictureFolder();
+    if (folder.empty()) return "";
+    return folder + "/" + name;
+}
+
+Sprite* Utils::captureScreen(bool save, const std::string& name) {
+    Size size = Director::getInstance()->getWinSize();
+    return capture(static_cast<int>(size.width), static_cast<int>(size.height), Point(0, 0), save, name);
+}
+
+Sprite* Utils::captureScreen(const Rect& rect, bool save, const std::string& name) {
+    return capture(static_cast<int>(rect.size.width), static_cast<int>(rect.size.height), -rect.origin, save, name);
+}
+
+void Utils::saveSpriteToFile(Sprite* sprite, const std::string& name) {
+    if (!sprite) return;
+    const Size& size = sprite->getContentSize();
+    RenderTexture* texture =
+        RenderTexture::create(std::max(1, static_cast<int>(size.width)), std::max(1, static_cast<int>(size.height)));
+    if (!texture) return;
+    Point old = sprite->getPosition();
+    texture->beginWithClear(0, 0, 0, 0);
+    sprite->setPosition(Point(size.width / 2, size.height / 2));
+    sprite->visit();
+    sprite->setPosition(old);
+    texture->end();
+    std::string path = picturePathForWriting(name);
+    if (!path.empty()) texture->saveToFile(path, true);
+}
+
+void Utils::deleteScreenshot(const std::string& name) {
+    std::string path = getFilePathForFileName(name);
+    if (path.empty()) return;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) ::remove(path.c_str());
+}
+
+std::vector<std::string> Utils::getScreenshotFileList(const std::string& filter) {
+    std::vector<std::string> names;
+    std::string folder = getPictureFolder();
+    if (folder.empty()) return names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return names;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (!filter.empty() && (name.find(filter) == std::string::npos || name.find("present") != std::string::npos ||
+                                name.find("friend") != std::string::npos))
+            continue;
+        names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    std::reverse(names.begin(), names.end());
+    return names;
 }

@@ -4,10 +4,38 @@
 #include <vector>
 
 #include "engine/base/Containers.h"
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Node;
+class Scene;
+class Sprite;
+}
 
 // Static helpers shared by every screen.
 class Utils {
 public:
+    // The font of every text label of the game (the device language decides).
+    static constexpr const char* kKoreanFont = "ccbResources/NanumPen.ttf";
+    static constexpr const char* kLatinFont = "ccbResources/DejaVuSans-Bold.ttf";
+
+    // ---- screens and nodes ----
+    // Clears the outside services' listeners, then replaces the running scene.
+    static void replaceScene(engine::Scene* scene);
+    static void resetLibHandlers();
+    // Reads a layout file without an owner and places its root at (x, y).
+    static engine::Node* readNodeFromLayoutFile(const std::string& file, float x, float y);
+    static engine::Node* getChildByTagRecursive(engine::Node* node, int tag);
+    static engine::Node* getChildByStringTagRecursive(engine::Node* node, const std::string& tag);
+    static void removeAllChildWithTag(int tag, engine::Node* node);
+    static const char* getFontName();
+    static void changeAllLabelFontRecursive(engine::Node* node);
+    static void changeAllMenuItemToTouchBegin(engine::Node* node);
+    static bool isTablet();
+    static float getDialogScale();
+    static std::string getAppId();
+    static std::string getCmsId();
+
     // ---- strings and collections of strings ----
     static std::string to_string(int value);
     static std::string stringFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -30,7 +58,26 @@ public:
     static int indexOfStringWithArray(engine::Array* array, const std::string& text);
 
     // ---- dates ----
+    // YYYYMMDD and YYYYMMDDhhmmss of now, local time, from the Java side.
+    static std::string getCurrentDate();
+    static std::string getCurrentDateTime();
+    static int getElapsedTimeInSec(const std::string& a, const std::string& b);
     static int getCurrentWeekday();
     static int getWeekDay(int year, int month, int day);
     static std::vector<int> getWeekdaysBetweenTwoDates(const std::string& a, const std::string& b);
+
+    // ---- files and screenshots ----
+    static bool fileExists(const std::string& path);
+    // The picture folder: the camera's writable path (one trailing "/"
+    // dropped) followed by "/Tumbleroo"; "" when there is no writable path.
+    static std::string getPictureFolder();
+    // The path of a picture in that folder; "" for a name that is empty,
+    // "." or "..", or holds "/", "\\" or NUL.
+    static std::string getFilePathForFileName(const std::string& name);
+    static engine::Sprite* captureScreen(bool save, const std::string& name);
+    static engine::Sprite* captureScreen(const engine::Rect& rect, bool save, const std::string& name);
+    static void saveSpriteToFile(engine::Sprite* sprite, const std::string& name);
+    static void deleteScreenshot(const std::string& name);
+    // Newest first (names in descending byte order).
+    static std::vector<std::string> getScreenshotFileList(const std::string& filter);
 };

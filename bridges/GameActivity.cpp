@@ -1,8 +1,10 @@
 #include "GameActivity.h"
 
+#include "AdmobManager.h"
 #include "FBManager.h"
 #include "JavaMethodInfo.h"
 #include "NativeBridge.h"
+#include "TNKManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/UserDefault.h"
 
@@ -34,6 +36,14 @@ void intCall(const char* methodName, int value) {
     if (!findJavaStaticMethod(t, methodName, "(I)V")) return;
     engine::JniCall call(t, kTag, methodName);
     jvalue args[1] = {engine::JniCall::integer(value)};
+    call.callVoid(args);
+}
+
+void textCall(const char* methodName, const char* text) {
+    JavaMethodInfo t;
+    if (!findJavaStaticMethod(t, methodName, "(Ljava/lang/String;)V")) return;
+    engine::JniCall call(t, kTag, methodName);
+    jvalue args[1] = {call.string(text)};
     call.callVoid(args);
 }
 
@@ -71,6 +81,46 @@ void GASendInvitationWithSMS(const char* text) {
         engine::UserDefault::getInstance()->setBoolForKey("send_invitation", true);
         engine::UserDefault::getInstance()->flush();
     }
+}
+
+// ---- ads and offer wall ----
+
+AdBridge* AdBridge::sharedManager() {
+    // Made once and never freed.
+    static AdBridge* instance = new AdBridge();
+    return instance;
+}
+
+void AdBridge::InitAdmob(const char* unit1, const char* unit2, const char* unit3) {
+    JavaMethodInfo t;
+    if (!findJavaStaticMethod(t, "initAdmob", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V")) return;
+    engine::JniCall call(t, kTag, "initAdmob");
+    jvalue args[3] = {call.string(unit1), call.string(unit2), call.string(unit3)};
+    call.callVoid(args);
+}
+
+bool AdBridge::IsAvailable(const char* kind) {
+    JavaMethodInfo t;
+    if (!findJavaStaticMethod(t, "isAdAvailable", "(Ljava/lang/String;)Z")) return false;
+    engine::JniCall call(t, kTag, "isAdAvailable");
+    jvalue args[1] = {call.string(kind)};
+    return call.callBoolean(args);
+}
+
+void AdBridge::Show(const char* kind) { textCall("showAd", kind); }
+void AdBridge::Cache(const char* kind) { textCall("cacheAd", kind); }
+void AdBridge::Hide(const char* kind) { textCall("hideAd", kind); }
+void AdBridge::applicationStarted() {}
+void AdBridge::setUserName(const char* name) { textCall("setUserName", name); }
+void AdBridge::showAdList() { voidCall("showAdList"); }
+void AdBridge::queryPoints() { voidCall("queryPoints"); }
+
+void AdBridge::purchaseItem(int points, const char* item) {
+    JavaMethodInfo t;
+    if (!findJavaStaticMethod(t, "purchaseItem", "(ILjava/lang/String;)V")) return;
+    engine::JniCall call(t, kTag, "purchaseItem");
+    jvalue args[2] = {engine::JniCall::integer(points), call.string(item)};
+    call.callVoid(args);
 }
 
 // ---- callbacks from the activity ----
@@ -122,6 +172,48 @@ JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onApi(JNI
     const std::string j = text(env, json, "onApi");
     engine::log(engine::LogLevel::Debug, "FB>", "%s", j.c_str());
     FBManager::sharedManager()->onApi(t.c_str(), j.c_str());
+}
+
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onDidReceiveAd(JNIEnv* env, jclass,
+                                                                                      jstring kind) {
+    const std::string k = text(env, kind, "onDidReceiveAd");
+    AdmobManager::sharedManager()->onDidReceiveAd(k.c_str());
+}
+
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onDidFailToReceiveAdWithError(JNIEnv* env,
+                                                                                                     jclass,
+                                                                                                     jstring kind,
+                                                                                                     jstring error) {
+    const std::string k = text(env, kind, "onDidFailToReceiveAdWithError");
+    const std::string e = text(env, error, "onDidFailToReceiveAdWithError");
+    AdmobManager::sharedManager()->onDidFailToReceiveAdWithError(k.c_str(), e.c_str());
+}
+
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onDidStartAd(JNIEnv* env, jclass, jstring kind) {
+    const std::string k = text(env, kind, "onDidStartAd");
+    AdmobManager::sharedManager()->onDidStartAd(k.c_str());
+}
+
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onDidCloseAd(JNIEnv* env, jclass, jstring kind) {
+    const std::string k = text(env, kind, "onDidCloseAd");
+    AdmobManager::sharedManager()->onDidCloseAd(k.c_str());
+}
+
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onDidRewardedAd(JNIEnv* env, jclass,
+                                                                                       jstring kind, jstring type,
+                                                                                       jdouble amount) {
+    const std::string k = text(env, kind, "onDidRewardedAd");
+    const std::string t = text(env, type, "onDidRewardedAd");
+    AdmobManager::sharedManager()->onDidRewardedAd(k.c_str(), t.c_str(), amount);
+}
+
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onReturnQueryPoint(JNIEnv*, jclass,
+                                                                                          jint points) {
+    TNKManager::sharedManager()->onReturnQueryPoint(points);
+}
+
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onTnkPurchaseItem(JNIEnv*, jclass, jint amount) {
+    TNKManager::sharedManager()->onTnkPurchaseItem(amount);
 }
 
 }  // extern "C"

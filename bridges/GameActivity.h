@@ -28,3 +28,28 @@ void GAShowInterstitialAd(int value);
 // Stores "send_invitation" = true in the key-value store (flushed) once the
 // call was made without a Java exception.
 void GASendInvitationWithSMS(const char* text);
+
+// The activity's ads (kinds "banner", "interstitial", "rewarded") and the
+// offer wall. No state and no decisions: the ad and offer-wall managers decide
+// what to show and what a reward is worth; the activity's answers reach them.
+class AdBridge {
+public:
+    static AdBridge* sharedManager();
+
+    void InitAdmob(const char* unit1, const char* unit2, const char* unit3);
+    bool IsAvailable(const char* kind);
+    void Show(const char* kind);
+    void Cache(const char* kind);
+    void Hide(const char* kind);
+    // Nothing to start on this platform.
+    void applicationStarted();
+    void setUserName(const char* name);
+    void showAdList();
+    // The points come back as onReturnQueryPoint.
+    void queryPoints();
+    // The exchange comes back as onTnkPurchaseItem.
+    void purchaseItem(int points, const char* item);
+
+private:
+    AdBridge() = default;
+};

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/LabelTTF.h"
 #include "engine/text/TextMetrics.h"
@@ -89,7 +92,22 @@ std::string titleFont() {
     return engine::FileUtils::getInstance()->isFileExist(debian) ? debian : "Helvetica";
 }
 
+class DemoApplication : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        engine::Director* director = engine::Director::getInstance();
+        director->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::NoBorder);
+        director->runWithScene(createDemoScene());
+        engine::log(engine::LogLevel::Info, "demo", "showing the engine demo");
+        return true;
+    }
+    void applicationDidEnterBackground() override { engine::Director::getInstance()->stopAnimation(); }
+    void applicationWillEnterForeground() override { engine::Director::getInstance()->startAnimation(); }
+};
+
 }  // namespace
+
+std::unique_ptr<engine::Application> createDemoApplication() { return std::make_unique<DemoApplication>(); }
 
 engine::Scene* createDemoScene() {
     engine::Scene* scene = engine::Scene::create();

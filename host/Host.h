@@ -49,9 +49,12 @@ void presentSurface();
 bool saveScreenshot(const std::string& path);
 // Back to the default renderer, then the surface goes.
 void closeSurface();
+// The first start call then runs the engine's demo (DemoScene.h) in place
+// of the game's application object.
+void selectDemo();
 
-// Makes the application object; the game provides it (for now the launcher's
-// own stand-in does, see LauncherApp.cpp).
+// Makes the application object with the environment text; the game provides
+// it (AppDelegate.cpp).
 std::unique_ptr<engine::Application> createApplication(const std::string& envJson);
 
 }  // namespace host

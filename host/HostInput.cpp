@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "engine/input/HostInput.h"
 #include "engine/scene/Director.h"
 
@@ -24,12 +25,29 @@ engine::TouchPhase toEngine(TouchPhase phase) {
 
 // By default the platform's input goes to the engine's dispatchers; the
 // records arrive inside the frame already, so they are delivered at once.
+const char* phaseName(TouchPhase phase) {
+    switch (phase) {
+        case TouchPhase::Began:
+            return "began";
+        case TouchPhase::Moved:
+            return "moved";
+        case TouchPhase::Ended:
+            return "ended";
+        case TouchPhase::Cancelled:
+            break;
+    }
+    return "cancelled";
+}
+
 InputSink engineSink() {
     InputSink s;
     s.touch = [](const TouchRecord& r) {
+        engine::log(engine::LogLevel::Debug, "host", "touch %s id=%d at (%.1f, %.1f)", phaseName(r.phase), r.id, r.x,
+                    r.y);
         engine::HostInput::deliver(toEngine(r.phase), {{r.id, r.x, r.y}}, engine::HostInput::Units::Pixels);
     };
     s.key = [](KeyCode key) {
+        engine::log(engine::LogLevel::Debug, "host", "key %s", key == KeyCode::Back ? "back" : "menu");
         engine::HostInput::deliverKey(key == KeyCode::Back ? engine::Key::Back : engine::Key::Menu);
     };
     return s;

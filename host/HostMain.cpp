@@ -1,5 +1,6 @@
 #include <jni.h>
 
+#include "DemoScene.h"
 #include "Host.h"
 #include "HostInput.h"
 #include "engine/base/Log.h"
@@ -18,11 +19,22 @@ engine::Application*& app() {
     static engine::Application* a = nullptr;
     return a;
 }
+
+bool& demoSelected() {
+    static bool demo = false;
+    return demo;
+}
 }  // namespace
+
+void selectDemo() { demoSelected() = true; }
 
 void setPaths(const std::string& resourceRoot, const std::string& writablePath) {
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(resourceRoot);
+#ifdef TUMBLEROO_GENERATED_CONTENT_DIR
+    // The build makes the pack's sheets and fonts; they are found beside it.
+    files->setSearchPaths({TUMBLEROO_GENERATED_CONTENT_DIR});
+#endif
     files->setWritablePath(writablePath);
 }
 
@@ -33,7 +45,7 @@ void start(int width, int height, const std::string& envJson) {
         director->setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
         // With a surface the game draws; without one it runs on the default renderer.
         if (engine::GLContext::current()) director->setRenderer(std::make_unique<engine::GLRenderer>());
-        app() = createApplication(envJson).release();
+        app() = (demoSelected() ? createDemoApplication() : createApplication(envJson)).release();
         if (app()) app()->run();
     } else {
         engine::log(engine::LogLevel::Debug, "main", "nativeInit : second..");

@@ -110,4 +110,8 @@ JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_Surface_nativeClose
     host::closeSurface();
 }
 
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_Surface_nativeSelectDemo(JNIEnv*, jclass) {
+    host::selectDemo();
+}
+
 }  // extern "C"

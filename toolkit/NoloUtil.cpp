@@ -5,6 +5,13 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
+#include "engine/input/Keypad.h"
+#include "engine/layout/AnimationManager.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/scene/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/platform/Application.h"
 #include "strutil.h"
 
@@ -150,7 +157,75 @@ void findAll(engine::Node* node, const Tag& tag, std::vector<engine::Node*>& lis
     for (engine::Node* child : node->getChildren()) findAll(child, tag, list, depth - 1, true);
 }
 
+template <typename Switch>
+void findAllSwitchable(engine::Node* node, bool includeSelf, std::vector<engine::Node*>& list,
+                       bool (*enabled)(const Switch*)) {
+    if (!node) return;
+    if (includeSelf) {
+        auto* s = dynamic_cast<Switch*>(node);
+        if (s && enabled(s)) list.push_back(node);
+    }
+    for (engine::Node* child : node->getChildren()) findAllSwitchable<Switch>(child, true, list, enabled);
+}
+
+bool touchOn(const engine::TouchSwitchable* s) { return s->isTouchEnabled(); }
+bool keysOn(const engine::KeypadSwitchable* s) { return s->isKeypadEnabled(); }
+
 }  // namespace
+
+void NoloUtil::findAllTouchEnable(engine::Node* node, bool includeSelf, std::vector<engine::Node*>& list) {
+    findAllSwitchable<engine::TouchSwitchable>(node, includeSelf, list, touchOn);
+}
+
+std::vector<engine::Node*> NoloUtil::findAllTouchEnable(engine::Node* node, bool includeSelf) {
+    std::vector<engine::Node*> list;
+    findAllTouchEnable(node, includeSelf, list);
+    return list;
+}
+
+void NoloUtil::findAllKeyPadEnable(engine::Node* node, bool includeSelf, std::vector<engine::Node*>& list) {
+    findAllSwitchable<engine::KeypadSwitchable>(node, includeSelf, list, keysOn);
+}
+
+std::vector<engine::Node*> NoloUtil::findAllKeyPadEnable(engine::Node* node, bool includeSelf) {
+    std::vector<engine::Node*> list;
+    findAllKeyPadEnable(node, includeSelf, list);
+    return list;
+}
+
+void NoloUtil::setAllTouchEnable(const std::vector<engine::Node*>& list, bool enabled) {
+    for (engine::Node* n : list)
+        if (auto* s = dynamic_cast<engine::TouchSwitchable*>(n)) s->setTouchEnabled(enabled);
+}
+
+void NoloUtil::setAllKeyPadEnable(const std::vector<engine::Node*>& list, bool enabled) {
+    for (engine::Node* n : list)
+        if (auto* s = dynamic_cast<engine::KeypadSwitchable*>(n)) s->setKeypadEnabled(enabled);
+}
+
+engine::Sprite* NoloUtil::newResizedSprite(engine::Sprite* sprite, int width, int height) {
+    if (!sprite || width <= 0 || height <= 0) return nullptr;
+    engine::RenderTexture* picture = engine::RenderTexture::create(width, height);
+    if (!picture) return nullptr;
+    engine::Sprite* copy = engine::Sprite::createWithTexture(sprite->getTexture(), sprite->getTextureRect());
+    if (!copy) return nullptr;
+    const engine::Size& size = sprite->getContentSize();
+    copy->setAnchorPoint(engine::Point(0, 0));
+    copy->setPosition(engine::Point(0, 0));
+    copy->setScaleX(size.width > 0 ? static_cast<float>(width) / size.width : 1.f);
+    copy->setScaleY(size.height > 0 ? static_cast<float>(height) / size.height : 1.f);
+    picture->begin();
+    copy->visit();
+    picture->end();
+    engine::Sprite* result = picture->getSprite();
+    // Upright: flipped in place of a negative scale, and detached from the
+    // picture, with one reference for the caller.
+    result->retain();
+    result->removeFromParentAndCleanup(false);
+    result->setScaleY(1.f);
+    result->setFlipY(true);
+    return result;
+}
 
 void NoloUtil::setCurrentLanguageCode(const std::string& code) { g_languageOverride = code; }
 
@@ -198,6 +273,22 @@ void NoloUtil::findAllChildsByTag(engine::Node* node, const std::string& tag, st
 void NoloUtil::findAllChildsByTag(engine::Node* node, int tag, std::vector<engine::Node*>& list, int depth,
                                   bool includeSelf) {
     findAll(node, tag, list, depth, includeSelf);
+}
+
+engine::Node* NoloUtil::loadLayoutFile(const std::string& file, engine::Object* owner) {
+    return loadLayoutFile(file, owner, engine::Director::getInstance()->getWinSize());
+}
+
+engine::Node* NoloUtil::loadLayoutFile(const std::string& file, engine::Object* owner, const engine::Size& parentSize) {
+    engine::LayoutReader* reader = engine::LayoutReader::create();
+    return reader ? reader->read(file, owner, parentSize) : nullptr;
+}
+
+bool NoloUtil::runAnimationForSequenceName(engine::Node* node, const std::string& name, bool flag) {
+    if (!node) return false;
+    engine::AnimationManager* manager = engine::AnimationManager::fromNode(node);
+    if (!manager || !manager->hasSequence(name)) return false;
+    return manager->runSequence(name, 0.f, flag);
 }
 
 bool NoloUtil::isPositionInsideNode(const engine::Node* node, const engine::Point& p) {

@@ -7,6 +7,10 @@
 #include "engine/base/Geometry.h"
 #include "engine/nodes/Node.h"
 
+namespace engine {
+class Sprite;
+}
+
 // The toolkit's static helpers: the language code behind every localised
 // text, searches through the node tree, a WELL1024a generator, a millisecond
 // clock and price texts.
@@ -26,6 +30,27 @@ public:
                                    int depth = 999999, bool includeSelf = true);
     static void findAllChildsByTag(engine::Node* node, int tag, std::vector<engine::Node*>& list,
                                    int depth = 999999, bool includeSelf = true);
+
+    // Nodes that take touches (or keys) and have them on, for switching off
+    // everything beneath a popup and later exactly those back on.
+    static void findAllTouchEnable(engine::Node* node, bool includeSelf, std::vector<engine::Node*>& list);
+    static std::vector<engine::Node*> findAllTouchEnable(engine::Node* node, bool includeSelf);
+    static void findAllKeyPadEnable(engine::Node* node, bool includeSelf, std::vector<engine::Node*>& list);
+    static std::vector<engine::Node*> findAllKeyPadEnable(engine::Node* node, bool includeSelf);
+    static void setAllTouchEnable(const std::vector<engine::Node*>& list, bool enabled);
+    static void setAllKeyPadEnable(const std::vector<engine::Node*>& list, bool enabled);
+
+    // A new sprite showing the given one's picture at width x height; the
+    // caller owns its one reference.
+    static engine::Sprite* newResizedSprite(engine::Sprite* sprite, int width, int height);
+
+    // Reads a layout file with a new reader on the shared loader library,
+    // binding to the owner; the parent size defaults to the screen's.
+    static engine::Node* loadLayoutFile(const std::string& file, engine::Object* owner);
+    static engine::Node* loadLayoutFile(const std::string& file, engine::Object* owner, const engine::Size& parentSize);
+    // Runs the node's timeline sequence at once; false without a manager or
+    // such a sequence.
+    static bool runAnimationForSequenceName(engine::Node* node, const std::string& name, bool flag);
 
     static bool isPositionInsideNode(const engine::Node* node, const engine::Point& p);
     static engine::Point getCenterOfContentSize(const engine::Node* node);

@@ -6,9 +6,19 @@
 #include "CameraProxy.h"
 #include "GameActivity.h"
 #include "NativeBridge.h"
+#include "QVGameAppLaunch.h"
+#include "QVGameBoard.h"
+#include "QVGameContentProxy.h"
+#include "QVGameCoupon.h"
+#include "QVGameIServiceAPI.h"
+#include "QVGameKakaoLink.h"
+#include "QVGameLocalPush.h"
+#include "QVGameMsgBox.h"
 #include "QVGamePatcher.h"
 #include "QVGameProperty.h"
+#include "QVGamePush.h"
 #include "QVGameUtils.h"
+#include "QVGameWebLog.h"
 #include "ShareHelper.h"
 #include "engine/platform/Jni.h"
 #include "engine/platform/UserDefault.h"
@@ -44,6 +54,7 @@ struct Op {
 
 std::string text(bool b) { return b ? "true" : "false"; }
 std::string text(int i) { return std::to_string(i); }
+std::string text(long long i) { return std::to_string(i); }
 std::string text(double d) {
     std::ostringstream s;
     s << d;
@@ -51,20 +62,15 @@ std::string text(double d) {
 }
 std::string none() { return "-"; }
 
-constexpr const char* kPatcher = "kr/co/quenvale/QVGamePatcher";
-constexpr const char* kProperty = "kr/co/quenvale/QVGameProperty";
-constexpr const char* kUtils = "kr/co/quenvale/QVGameUtils";
 constexpr const char* kActivity = "kr/co/quenvale/tumbleroo/base/GameActivity";
 constexpr const char* kShare = "kr/co/quenvale/tumbleroo/base/ShareHelper";
 constexpr const char* kCamera = "kr/co/quenvale/tumbleroo/base/CameraProxy";
 
-const char* classOf(const std::string& tag) {
-    if (tag == "QVGamePatcher") return kPatcher;
-    if (tag == "QVGameProperty") return kProperty;
-    if (tag == "QVGameUtils") return kUtils;
+std::string classOf(const std::string& tag) {
     if (tag == "GameActivity") return kActivity;
     if (tag == "ShareHelper") return kShare;
-    return kCamera;
+    if (tag == "CameraProxy") return kCamera;
+    return "kr/co/quenvale/" + tag;
 }
 }  // namespace
 
@@ -74,6 +80,14 @@ TEST_F(FailureValuesTest, EveryOperationWithoutItsClassGivesItsFailureValue) {
     auto* u = QVGameUtils::sharedInstance();
     auto* s = ShareHelper::sharedInstance();
     auto* c = CameraProxy::sharedInstance();
+    auto* cp = QVGameContentProxy::sharedInstance();
+    auto* is = QVGameIServiceAPI::sharedInstance();
+    auto* kl = QVGameKakaoLink::sharedInstance();
+    auto* ad = AdBridge::sharedManager();
+    QVGameAppLaunch::AppLaunchInfo app;
+    app.pkgName = "com.x";
+    QVGameLocalPushItem push;
+    QVGameKakaoLinkMsgBox kakaoBox;
     const Op ops[] = {
         {"QVGamePatcher", "initPatcher", [&] { pa->initPatcher("c", "a"); return none(); }, "-"},
         {"QVGamePatcher", "isPatchFileExist", [&] { return text(pa->isPatchFileExist("x")); }, "false"},
@@ -137,6 +151,76 @@ TEST_F(FailureValuesTest, EveryOperationWithoutItsClassGivesItsFailureValue) {
         {"CameraProxy", "capture", [&] { c->capture("/p.png"); return none(); }, "-"},
         {"CameraProxy", "initCamera", [&] { c->initCamera(CameraProxyInitParam()); return none(); }, "-"},
         {"CameraProxy", "registerToPhotoAlbum", [&] { c->registerToPhotoAlbum("/p.png"); return none(); }, "-"},
+        {"QVGameMsgBox", "show",
+         [] { QVGameMsgBox::sharedInstance()->show(nullptr, 1, "t", "m", "ok", nullptr); return none(); }, "-"},
+        {"QVGameWebLog", "log",
+         [] { QVGameWebLog::sharedInstance()->log("e", "k", "v", nullptr); return none(); }, "-"},
+        {"QVGameContentProxy", "download", [&] { return text(cp->download("u", "", false, 0)); }, "false"},
+        {"QVGameContentProxy", "cancelDownload", [&] { return text(cp->cancelDownload("u")); }, "false"},
+        {"QVGameContentProxy", "deleteFile", [&] { return text(cp->deleteFile("u")); }, "false"},
+        {"QVGameContentProxy", "getFilePathFromUrl", [&] { return cp->getFilePathFromUrl("u"); }, ""},
+        {"QVGameContentProxy", "getContentSize", [&] { return text(cp->getContentSize("u")); }, "0"},
+        {"QVGameContentProxy", "getDonwloadedSize", [&] { return text(cp->getDownloadedSize("u")); }, "0"},
+        {"QVGameContentProxy", "setHandlerCallbackFrequency",
+         [&] { cp->setHandlerCallbackFrequency(1); return none(); }, "-"},
+        {"QVGameContentProxy", "getFreeSpace", [&] { return text(cp->getFreeSpace()); }, "0"},
+        {"QVGameContentProxy", "checkFreeSpace", [&] { return text(cp->checkFreeSpace(1)); }, "false"},
+        {"QVGameContentProxy", "cancelAllDownloads", [] { return text(QVGCPCancelAllDownloadsJNI()); }, "false"},
+        {"QVGameIServiceAPI", "isLoggedIn", [&] { return text(is->isLoggedIn()); }, "false"},
+        {"QVGameIServiceAPI", "playerLogout", [&] { is->playerLogout(); return none(); }, "-"},
+        {"QVGameIServiceAPI", "getPlayerName", [&] { return is->getPlayerName(); }, ""},
+        {"QVGameIServiceAPI", "playerGetLocalMetaByKey", [&] { return is->playerGetLocalMetaByKey("k"); }, ""},
+        {"QVGameIServiceAPI", "clearLocalMeta", [&] { is->clearLocalMeta(); return none(); }, "-"},
+        {"QVGameLocalPush", "addLocalPush",
+         [&] { QVGameLocalPush::sharedInstance()->addLocalPush(push); return none(); }, "-"},
+        {"QVGameLocalPush", "removeLocalPush",
+         [] { QVGameLocalPush::sharedInstance()->removeLocalPush("id"); return none(); }, "-"},
+        {"QVGameLocalPush", "removeAllLocalPushes",
+         [] { QVGameLocalPush::sharedInstance()->removeAllLocalPushes(); return none(); }, "-"},
+        {"QVGamePush", "setBadgeCnt", [] { QVGamePush::sharedInstance()->clearBadgeNumber(); return none(); }, "-"},
+        {"QVGamePush", "registerPush", [] { QVGamePush::sharedInstance()->registerService(); return none(); }, "-"},
+        {"QVGamePush", "unregisterPush",
+         [] { QVGamePush::sharedInstance()->unregisterService(); return none(); }, "-"},
+        {"QVGameCoupon", "showRegisterPage",
+         [] { QVGameCoupon::sharedInstance()->showRegisterPage("f", "t", nullptr); return none(); }, "-"},
+        {"QVGameCoupon", "showRegisterPageWithTimeZone",
+         [] { QVGameCoupon::sharedInstance()->showRegisterPageWithTimeZone(nullptr, "+0", nullptr); return none(); },
+         "-"},
+        {"QVGameCoupon", "hideRegisterPage", [] { QVGameCoupon::sharedInstance()->close(); return none(); }, "-"},
+        {"QVGameBoard", "showBoardPage",
+         [] {
+             QVGameBoard::sharedInstance()->showBoardPage("b", "k", "t", "", false, "", "", "");
+             return none();
+         },
+         "-"},
+        {"QVGameBoard", "hideBoardPage", [] { QVGameBoard::sharedInstance()->close(); return none(); }, "-"},
+        {"QVGameAppLaunch", "isInstalled", [&] { return text(QVGameAppLaunch::sharedInstance()->isInstalled(app)); },
+         "false"},
+        {"QVGameAppLaunch", "runApp", [&] { return text(QVGameAppLaunch::sharedInstance()->runApp(app)); }, "false"},
+        {"QVGameAppLaunch", "installApp", [&] { return text(QVGameAppLaunch::sharedInstance()->installApp(app)); },
+         "false"},
+        {"QVGameAppLaunch", "getProperPkgName", [&] { return QVGameAppLaunch::sharedInstance()->getProperPkgName(app); },
+         ""},
+        {"QVGameKakaoLink", "getIsStoryInstalled", [&] { return text(kl->isStoryInstalled()); }, "false"},
+        {"QVGameKakaoLink", "getIsInstalled", [&] { return text(kl->isInstalled()); }, "false"},
+        {"QVGameKakaoLink", "setStoryUrlInfo", [&] { kl->setStoryUrlInfo("a", "b", "c", "d"); return none(); }, "-"},
+        {"QVGameKakaoLink", "openStoryLink", [&] { kl->openStoryLink("a", "b"); return none(); }, "-"},
+        {"QVGameKakaoLink", "clearMetaDatas", [&] { kl->clearMetaDatas(); return none(); }, "-"},
+        {"QVGameKakaoLink", "addMetaData", [&] { kl->addMetaData("a", "b", "c", "d"); return none(); }, "-"},
+        {"QVGameKakaoLink", "openAppLink", [&] { kl->openAppLink("a", "b", "c", "d"); return none(); }, "-"},
+        {"QVGameKakaoLink", "openAppLinkWithMsgBox",
+         [&] { kl->openAppLinkWithMsgBox("a", "b", "c", "d", &kakaoBox); return none(); }, "-"},
+        {"QVGameKakaoLink", "getAppLaunchData", [&] { return kl->getAppLaunchData(); }, ""},
+        {"QVGameKakaoLink", "clearAppLaunchData", [&] { kl->clearAppLaunchData(); return none(); }, "-"},
+        {"GameActivity", "initAdmob", [&] { ad->InitAdmob("a", "b", "c"); return none(); }, "-"},
+        {"GameActivity", "isAdAvailable", [&] { return text(ad->IsAvailable("banner")); }, "false"},
+        {"GameActivity", "showAd(kind)", [&] { ad->Show("banner"); return none(); }, "-"},
+        {"GameActivity", "cacheAd", [&] { ad->Cache("banner"); return none(); }, "-"},
+        {"GameActivity", "hideAd(kind)", [&] { ad->Hide("banner"); return none(); }, "-"},
+        {"GameActivity", "setUserName", [&] { ad->setUserName("u"); return none(); }, "-"},
+        {"GameActivity", "showAdList", [&] { ad->showAdList(); return none(); }, "-"},
+        {"GameActivity", "queryPoints", [&] { ad->queryPoints(); return none(); }, "-"},
+        {"GameActivity", "purchaseItem", [&] { ad->purchaseItem(1, "point2dia"); return none(); }, "-"},
     };
     for (const auto& op : ops) {
         LogCapture log;
@@ -162,4 +246,105 @@ TEST_F(FailureValuesTest, WithoutAJavaVmACallLogsAndFails) {
     EXPECT_TRUE(log.contains(LogLevel::Debug, "QVGameProperty", "No Java VM")) << log.dump();
     EXPECT_TRUE(log.contains(LogLevel::Debug, "GameActivity", "No Java VM")) << log.dump();
     EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("send_invitation", false));
+}
+
+namespace {
+
+struct ServiceJournal final : QVGameIServiceAPIHandler {
+    std::vector<std::string> lines;
+    static std::string b(bool v) { return v ? "true" : "false"; }
+    void onQVGameIServiceAPI_PlayerRegisterToRealm(bool ok, bool created) override {
+        lines.push_back("realm " + b(ok) + " " + b(created));
+    }
+    void onQVGameIServiceAPI_PlayerGetMetaByKey(bool ok, std::string json) override {
+        lines.push_back("getMeta " + b(ok) + " [" + json + "]");
+    }
+    void onQVGameIServiceAPI_PlayerSetMetaByKey(bool ok) override { lines.push_back("setMeta " + b(ok)); }
+    void onQVGameIServiceAPI_PlayerSetMetaExtensionByKey(bool ok, std::string x, std::string y) override {
+        lines.push_back("setMetaExtension " + b(ok) + " [" + x + "] [" + y + "]");
+    }
+    void onQVGameIServiceAPI_PlayerClearMetaByKey(bool ok, std::string t) override {
+        lines.push_back("clearMeta " + b(ok) + " [" + t + "]");
+    }
+    void onQVGameIServiceAPI_Counter(bool ok, std::string key, int value) override {
+        lines.push_back("counter " + b(ok) + " " + key + " " + std::to_string(value));
+    }
+    void onQVGameIServiceAPI_EventList(bool ok, std::string json) override {
+        lines.push_back("eventList " + b(ok) + " [" + json + "]");
+    }
+    void onQVGameIServiceAPI_EventApply(bool ok, int x, int y) override {
+        lines.push_back("eventApply " + b(ok) + " " + std::to_string(x) + " " + std::to_string(y));
+    }
+    void onQVGameIServiceAPI_PlayerRegisterToKakao(bool ok, bool created) override {
+        lines.push_back("kakao " + b(ok) + " " + b(created));
+    }
+    void onQVGameIServiceAPI_PlayerGetMetaByKakaoId(bool ok, std::string json, std::string extra) override {
+        lines.push_back("kakaoMeta " + b(ok) + " [" + json + "] [" + extra + "]");
+    }
+    void onQVGameIServiceAPI_PlayerRegisterToFacebook(bool ok, bool created) override {
+        lines.push_back("facebook " + b(ok) + " " + b(created));
+    }
+    void onQVGameIServiceAPI_PlayerGetMetaByFacebookId(bool ok, std::string json, std::string extra) override {
+        lines.push_back("facebookMeta " + b(ok) + " [" + json + "] [" + extra + "]");
+    }
+};
+
+}  // namespace
+
+// Without the Java side no request reaches a server; each that expects an
+// answer gets ok false on the next frame, so nobody waits for ever.
+TEST_F(FailureValuesTest, EveryPlayerServerRequestIsAnsweredNotOkOnTheNextFrame) {
+    auto* api = QVGameIServiceAPI::sharedInstance();
+    ServiceJournal journal;
+    api->setHandler(&journal);
+    api->playerRegisterToRealm("facebook_tumbleroo");
+    api->playerRegisterToFacebook("facebook_tumbleroo", "id", "token", "app");
+    api->playerRegisterToKakao("a", "b", "c", "d", "e");
+    api->playerGetMetaByKey("");
+    api->playerSetMetaByKey("player_info", "{}");
+    api->playerSetMetaExtensionByKey("k", "a", "b", nullptr, "c");
+    api->playerClearMetaByKey("k", "a");
+    api->playerGetMetaByFacebookId("1", "app", "", "x");
+    api->playerGetMetaByKakaoId("1", "a", "", "x");
+    api->counter("tumbleroo_counter_1_1", true);
+    api->counter(nullptr, false);
+    api->eventList(true);
+    api->eventApply(3);
+    api->playerLogout();
+    api->clearLocalMeta();
+    EXPECT_TRUE(journal.lines.empty()) << "answered inside the request";
+    testsupport::FrameDriver::frame();
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{
+                                 "realm false false", "facebook false false", "kakao false false", "getMeta false []",
+                                 "setMeta false", "setMetaExtension false [] []", "clearMeta false []",
+                                 "facebookMeta false [] []", "kakaoMeta false [] []",
+                                 "counter false tumbleroo_counter_1_1 0", "counter false  0", "eventList false []",
+                                 "eventApply false 0 0"}));
+
+    // The listener of the moment hears it: a cleared one drops it.
+    journal.lines.clear();
+    api->playerRegisterToRealm("facebook_tumbleroo");
+    api->setHandler(nullptr);
+    testsupport::FrameDriver::frame();
+    EXPECT_TRUE(journal.lines.empty());
+}
+
+namespace {
+struct CountingBoxHandler final : QVGameMsgBoxHandler {
+    int answers = 0;
+    void onQVGameMsgBoxResult(int, int) override { ++answers; }
+};
+}  // namespace
+
+TEST_F(FailureValuesTest, ABoxNeverShownStillTakesItsNumberAndEntry) {
+    auto* box = QVGameMsgBox::sharedInstance();
+    CountingBoxHandler handler;
+    const int before = QVGameMsgBox::g_iCurrentSeqId;
+    box->show(&handler, 1000, "t", "m", "ok", "cancel", nullptr);
+    box->showInputBox(&handler, 1001, "t", "m", "ok", nullptr);
+    EXPECT_EQ(QVGameMsgBox::g_iCurrentSeqId, before + 2);
+    EXPECT_EQ(box->getSeqId2Info(before + 1, false).tag, 1000);
+    EXPECT_EQ(box->getSeqId2Info(before + 2, false).handler, &handler);
+    testsupport::FrameDriver::frame();
+    EXPECT_EQ(handler.answers, 0);
 }

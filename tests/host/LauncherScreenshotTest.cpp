@@ -69,10 +69,10 @@ protected:
     TempDir dir;
 };
 
-// The demo scene, by its colours at known places of the 1136 × 640 picture
-// (rows from the top).
+// The engine's demo, by its colours at known places of the 1136 × 640
+// picture (rows from the top).
 TEST_F(LauncherScreenshotTest, HeadlessFramesAreSavedAndALostContextDrawsTheSamePictureAgain) {
-    const LaunchResult run = launch(dir, "--frames 120 --size 1136x640 --screenshot shot.png --at-frame 60 "
+    const LaunchResult run = launch(dir, "--demo --frames 120 --size 1136x640 --screenshot shot.png --at-frame 60 "
                                 "--at '80 lose-context' --at '100 screenshot " +
                                     dir.file("after.png") + "'");
     ASSERT_EQ(run.status, 0) << run.output;
@@ -99,10 +99,11 @@ TEST_F(LauncherScreenshotTest, HeadlessFramesAreSavedAndALostContextDrawsTheSame
 
 TEST_F(LauncherScreenshotTest, AWindowUnderXvfbShowsWhatHeadlessShows) {
     if (!hasXvfb()) GTEST_SKIP() << "no xvfb-run";
-    const LaunchResult headless = launch(dir, "--frames 40 --screenshot '" + dir.file("headless.png") + "' --at-frame 30");
+    const LaunchResult headless =
+        launch(dir, "--demo --frames 40 --screenshot '" + dir.file("headless.png") + "' --at-frame 30");
     ASSERT_EQ(headless.status, 0) << headless.output;
     const LaunchResult window =
-        launch(dir, "--window --frames 40 --screenshot '" + dir.file("window.png") + "' --at-frame 30", true);
+        launch(dir, "--demo --window --frames 40 --screenshot '" + dir.file("window.png") + "' --at-frame 30", true);
     ASSERT_EQ(window.status, 0) << window.output;
     EXPECT_NE(window.output.find("window of 1136x640"), std::string::npos) << window.output;
     Image a, b;
@@ -114,10 +115,21 @@ TEST_F(LauncherScreenshotTest, AWindowUnderXvfbShowsWhatHeadlessShows) {
 
 // Asked for a window without a display, the launcher draws headless.
 TEST_F(LauncherScreenshotTest, AWindowWithoutADisplayFallsBackToHeadless) {
-    const LaunchResult run = launch(dir, "--window --frames 3 --screenshot '" + dir.file("s.png") + "'");
+    const LaunchResult run = launch(dir, "--demo --window --frames 3 --screenshot '" + dir.file("s.png") + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("running headless"), std::string::npos) << run.output;
     Image shot;
     ASSERT_TRUE(shot.initWithFile(dir.file("s.png")));
     EXPECT_EQ(at(shot, 20, 300), engine::Color4B(92, 172, 232, 255));
+}
+
+// The game itself: its frame as the surface holds it.
+TEST_F(LauncherScreenshotTest, TheGamesFramesAreSavedAtTheSurfacesSize) {
+    const LaunchResult run = launch(dir, "--frames 20 --size 2400x1080 --screenshot game.png --at-frame 10");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("showing the engine demo"), std::string::npos);
+    Image shot;
+    ASSERT_TRUE(shot.initWithFile(dir.file("game.png")));
+    EXPECT_EQ(shot.getWidth(), 2400);
+    EXPECT_EQ(shot.getHeight(), 1080);
 }

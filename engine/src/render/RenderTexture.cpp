@@ -102,6 +102,21 @@ bool RenderTexture::saveToFile(const std::string& path, bool withAlpha) const {
     return image.saveToPNG(full, withAlpha);
 }
 
+void RenderTexture::onEnter() {
+    Node::onEnter();
+    if (sprite_ && !sprite_->isRunning()) sprite_->onEnter();
+}
+
+void RenderTexture::onExit() {
+    if (sprite_ && sprite_->isRunning()) sprite_->onExit();
+    Node::onExit();
+}
+
+void RenderTexture::cleanup() {
+    if (sprite_) sprite_->cleanup();
+    Node::cleanup();
+}
+
 void RenderTexture::visit() {
     if (!visible_) return;
     Renderer* r = renderer();

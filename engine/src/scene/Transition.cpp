@@ -43,7 +43,8 @@ void TransitionScene::onExit() {
     Keep keep(this);
     Scene::onExit();
     if (outScene_) {
-        outScene_->onExit();
+        // A subclass may have sent it onExit already.
+        if (outScene_->isRunning()) outScene_->onExit();
         if (Director::getInstance()->isSendCleanupToScene()) outScene_->cleanup();
         releaseAndNull(outScene_);
     }

@@ -289,6 +289,83 @@ void JavaSide::fire(const std::string& name, std::initializer_list<const char*> 
     c.callVoid(v);
 }
 
+namespace {
+std::vector<std::string> texts(const char* method) {
+    ControlCall c(method, "()[Ljava/lang/String;");
+    std::vector<std::string> out;
+    auto arr = static_cast<jobjectArray>(c.callObject(nullptr));
+    if (!arr) return out;
+    jsize len = c.env()->GetArrayLength(arr);
+    for (jsize k = 0; k < len; ++k) {
+        jobject s = c.env()->GetObjectArrayElement(arr, k);
+        out.push_back(c.text(s));
+        c.env()->DeleteLocalRef(s);
+    }
+    return out;
+}
+jvalue z(bool b) {
+    jvalue v;
+    v.z = b ? JNI_TRUE : JNI_FALSE;
+    return v;
+}
+jvalue f64(double d) {
+    jvalue v;
+    v.d = d;
+    return v;
+}
+}  // namespace
+
+void JavaSide::scriptMsgBoxAnswer(int button, const std::string& text, std::optional<int> tag) {
+    ControlCall c("scriptMsgBoxAnswer", "(ILjava/lang/String;ZI)V");
+    jvalue a[4] = {i32(button), obj(c.str(text)), z(tag.has_value()), i32(tag.value_or(0))};
+    c.callVoid(a);
+}
+
+std::vector<std::string> JavaSide::webLog() { return texts("webLogLines"); }
+
+void JavaSide::serveDownload(const std::string& url, const std::string& path) {
+    ControlCall c("serveDownload", "(Ljava/lang/String;Ljava/lang/String;)V");
+    jvalue a[2] = {obj(c.str(url)), obj(c.str(path))};
+    c.callVoid(a);
+}
+
+void JavaSide::seedFriendMeta(const std::string& facebookId, const std::string& metaJson) {
+    ControlCall c("seedFriendMeta", "(Ljava/lang/String;Ljava/lang/String;)V");
+    jvalue a[2] = {obj(c.str(facebookId)), obj(c.str(metaJson))};
+    c.callVoid(a);
+}
+
+std::vector<std::string> JavaSide::localPushIds() { return texts("localPushIds"); }
+
+void JavaSide::scriptCouponResult(bool ok, const std::optional<std::string>& message) {
+    ControlCall c("scriptCouponResult", "(ZLjava/lang/String;)V");
+    jvalue a[2] = {z(ok), obj(message ? c.str(*message) : nullptr)};
+    c.callVoid(a);
+}
+
+void JavaSide::setAdsOn(bool on) {
+    ControlCall c("setAdsOn", "(Z)V");
+    jvalue a[1] = {z(on)};
+    c.callVoid(a);
+}
+
+void JavaSide::setAdReward(const std::optional<std::string>& type, double amount) {
+    ControlCall c("setAdReward", "(Ljava/lang/String;D)V");
+    jvalue a[2] = {obj(type ? c.str(*type) : nullptr), f64(amount)};
+    c.callVoid(a);
+}
+
+void JavaSide::setOfferWallPoints(int points) {
+    ControlCall c("setOfferWallPoints", "(I)V");
+    jvalue a[1] = {i32(points)};
+    c.callVoid(a);
+}
+
+int JavaSide::offerWallPoints() {
+    ControlCall c("offerWallPoints", "()I");
+    return c.callInt(nullptr);
+}
+
 int JavaSide::liveThreadCount() {
     ControlCall c("liveThreadCount", "()I");
     return c.callInt(nullptr);

@@ -37,8 +37,9 @@ public:
     // Scripts the answer of a stand-in method: the text answers (identity
     // values, getListConfig, getPatchFilePath, getWritablePath, ...) and the
     // flags of "GameActivity.confirmPermissions" and
-    // "GameActivity.checkEligibleAllContents" ("true"/"false"); nullopt
-    // scripts a Java null.
+    // "GameActivity.checkEligibleAllContents", "QVGameKakaoLink.getIsStoryInstalled"
+    // and "QVGameKakaoLink.getIsInstalled" ("true"/"false"), and
+    // "QVGameKakaoLink.getAppLaunchData"; nullopt scripts a Java null.
     static void setAnswer(const std::string& method, const std::optional<std::string>& value);
     // The method throws on its next call.
     static void throwOnce(const std::string& method);
@@ -72,6 +73,28 @@ public:
     // "GameActivity.onLogin", ...) with its arguments as text (null allowed);
     // it runs on the next pump.
     static void fire(const std::string& name, std::initializer_list<const char*> args = {});
+
+    // The next message- or input-box answer: the button and, for an input
+    // box, the text; with a tag, only a box of that tag takes it. Unscripted
+    // boxes answer with their last button and "".
+    static void scriptMsgBoxAnswer(int button, const std::string& text = "", std::optional<int> tag = std::nullopt);
+    // The web log's events so far, one JSON line each:
+    // {"name":event,"pairs":[[key,value],...]}.
+    static std::vector<std::string> webLog();
+    // Downloads of this URL are served from the local file.
+    static void serveDownload(const std::string& url, const std::string& path);
+    // A friend's meta object (JSON), answered to the player server's queries
+    // by Facebook id.
+    static void seedFriendMeta(const std::string& facebookId, const std::string& metaJson);
+    // The ids of the scheduled local notifications, in the order added.
+    static std::vector<std::string> localPushIds();
+    // The result of the next coupon page shown (before it closes).
+    static void scriptCouponResult(bool ok, const std::optional<std::string>& message);
+    // Ads load only while on; a shown rewarded ad rewards (type, amount).
+    static void setAdsOn(bool on);
+    static void setAdReward(const std::optional<std::string>& type, double amount);
+    static void setOfferWallPoints(int points);
+    static int offerWallPoints();
 
     // Threads the JVM counts as alive (attached native threads included).
     static int liveThreadCount();

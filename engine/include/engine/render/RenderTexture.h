@@ -59,6 +59,11 @@ public:
     bool saveToFile(const std::string& path, bool withAlpha = true) const;
 
     void visit() override;
+    // The picture's sprite is on stage with it, so actions run on it (a
+    // fade of the picture).
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
 
 private:
     Sprite* sprite_ = nullptr;

@@ -27,19 +27,22 @@ public final class Launcher {
         final int id;
         final float x;
         final float y;
-        final String arg;
+        /** A message-box answer's text and tag (null: any box). */
+        final String text;
+        final Integer tag;
 
         Event(int frame, String kind, int id, float x, float y) {
-            this(frame, kind, id, x, y, null);
+            this(frame, kind, id, x, y, null, null);
         }
 
-        Event(int frame, String kind, int id, float x, float y, String arg) {
+        Event(int frame, String kind, int id, float x, float y, String text, Integer tag) {
             this.frame = frame;
             this.kind = kind;
             this.id = id;
             this.x = x;
             this.y = y;
-            this.arg = arg;
+            this.text = text;
+            this.tag = tag;
         }
     }
 
@@ -47,6 +50,7 @@ public final class Launcher {
     private int frames = 600;
     private boolean framesGiven = false;
     private boolean window = false;
+    private boolean demo = false;
     private String screenshot = null;
     private int screenshotFrame = -1;
     private int width = 1136;
@@ -62,7 +66,7 @@ public final class Launcher {
         if (error != null) {
             System.err.println("launcher: " + error);
             System.err.println("usage: Launcher [--frames N] [--size WxH] [--script FILE] [--at \"FRAME COMMAND\"]"
-                    + " [--content DIR] [--writable DIR] [--env JSON] [--window]"
+                    + " [--content DIR] [--writable DIR] [--env JSON] [--window] [--demo]"
                     + " [--screenshot FILE [--at-frame N]]");
             System.exit(2);
         }
@@ -76,6 +80,10 @@ public final class Launcher {
                 if (a.equals("--help")) return "options";
                 if (a.equals("--window")) {
                     window = true;
+                    continue;
+                }
+                if (a.equals("--demo")) {
+                    demo = true;
                     continue;
                 }
                 if (i + 1 >= args.length) return "missing value for " + a;
@@ -140,7 +148,7 @@ public final class Launcher {
                 if (frames <= 0) return "--screenshot needs --at-frame here";
                 screenshotFrame = frames - 1;
             }
-            events.add(new Event(screenshotFrame, "screenshot", 0, 0, 0, screenshot));
+            events.add(new Event(screenshotFrame, "screenshot", 0, 0, 0, screenshot, null));
         }
         return null;
     }
@@ -168,7 +176,7 @@ public final class Launcher {
                 return null;
             case "screenshot":
                 if (p.length != 3) return "screenshot takes FILE";
-                events.add(new Event(frame, kind, 0, 0, 0, new File(p[2]).getAbsolutePath()));
+                events.add(new Event(frame, kind, 0, 0, 0, new File(p[2]).getAbsolutePath(), null));
                 return null;
             case "tap":
                 if (p.length != 4) return "tap takes X Y";
@@ -183,9 +191,34 @@ public final class Launcher {
                 events.add(new Event(frame, kind, Integer.parseInt(p[2]), Float.parseFloat(p[3]),
                         Float.parseFloat(p[4])));
                 return null;
+            case "msgbox":
+                return addMsgBoxAnswer(frame, line);
             default:
                 return "unknown command " + kind;
         }
+    }
+
+    /** "FRAME msgbox BUTTON ["TEXT"] [TAG]": the next message-box answer from that frame on. */
+    private String addMsgBoxAnswer(int frame, String line) {
+        String rest = line.replaceFirst("^\\S+\\s+msgbox\\s*", "");
+        String[] head = rest.split("\\s+", 2);
+        if (head[0].isEmpty()) return "msgbox takes BUTTON [\"TEXT\"] [TAG]";
+        int button = Integer.parseInt(head[0]);
+        rest = head.length > 1 ? head[1].trim() : "";
+        String text = "";
+        if (rest.startsWith("\"")) {
+            int close = rest.indexOf('"', 1);
+            if (close < 0) return "msgbox text lacks its closing quote";
+            text = rest.substring(1, close);
+            rest = rest.substring(close + 1).trim();
+        }
+        Integer tag = null;
+        if (!rest.isEmpty()) {
+            if (rest.split("\\s+").length != 1) return "msgbox takes BUTTON [\"TEXT\"] [TAG]";
+            tag = Integer.parseInt(rest);
+        }
+        events.add(new Event(frame, "msgbox", button, 0, 0, text, tag));
+        return null;
     }
 
     int run() {
@@ -211,6 +244,7 @@ public final class Launcher {
             System.err.println("W/launcher: no GL context: drawing nothing");
         }
         boolean windowed = Surface.nativeIsWindow();
+        if (demo) Surface.nativeSelectDemo();
         renderer.nativeSetPaths(content.getAbsolutePath(), desktop.writablePath());
         renderer.nativeInit(width, height, env);
         boolean paused = false;
@@ -258,7 +292,10 @@ public final class Launcher {
                         if (Surface.nativeLoseContext()) renderer.nativeInit(width, height, env);
                         break;
                     case "screenshot":
-                        shots.add(e.arg);
+                        shots.add(e.text);
+                        break;
+                    case "msgbox":
+                        desktop.msgBoxes.script(new MessageBoxes.Answer(e.id, e.text, e.tag));
                         break;
                     default:
                         break;

@@ -29,4 +29,7 @@ final class Surface {
     static native boolean nativeScreenshot(String path);
 
     static native void nativeClose();
+
+    /** The start function then shows the engine's demo in place of the game. */
+    static native void nativeSelectDemo();
 }

@@ -28,6 +28,20 @@ public final class GameActivity {
 
     public static native void onApi(String tag, String json);
 
+    public static native void onDidReceiveAd(String kind);
+
+    public static native void onDidFailToReceiveAdWithError(String kind, String error);
+
+    public static native void onDidStartAd(String kind);
+
+    public static native void onDidCloseAd(String kind);
+
+    public static native void onDidRewardedAd(String kind, String type, double amount);
+
+    public static native void onReturnQueryPoint(int points);
+
+    public static native void onTnkPurchaseItem(int amount);
+
     private static Desktop enter(String method, Object... args) {
         Desktop d = Desktop.get();
         d.calls.enter("GameActivity." + method, args);
@@ -102,5 +116,56 @@ public final class GameActivity {
 
     public static void sendInvitationWithSMS(String text) {
         enter("sendInvitationWithSMS", text);
+    }
+
+    // ---- ads and the offer wall (see Ads); answers come a frame each ----
+
+    public static void initAdmob(String unit1, String unit2, String unit3) {
+        enter("initAdmob", unit1, unit2, unit3);
+    }
+
+    public static boolean isAdAvailable(String kind) {
+        return enter("isAdAvailable", kind).ads.isLoaded(kind);
+    }
+
+    /** A loaded ad starts; a rewarded one then rewards; interstitials and rewarded ones then close. */
+    public static void showAd(String kind) {
+        Desktop d = enter("showAd", kind);
+        if (!d.ads.take(kind)) return;
+        d.queue.postAnswer(() -> onDidStartAd(kind));
+        if (kind.equals("rewarded")) {
+            String type = d.ads.rewardType();
+            double amount = d.ads.rewardAmount();
+            d.queue.postAnswer(() -> onDidRewardedAd(kind, type, amount));
+        }
+        if (kind.equals("interstitial") || kind.equals("rewarded")) d.queue.postAnswer(() -> onDidCloseAd(kind));
+    }
+
+    public static void cacheAd(String kind) {
+        Desktop d = enter("cacheAd", kind);
+        if (d.ads.load(kind)) d.queue.postAnswer(() -> onDidReceiveAd(kind));
+    }
+
+    public static void hideAd(String kind) {
+        enter("hideAd", kind);
+    }
+
+    public static void setUserName(String name) {
+        enter("setUserName", name);
+    }
+
+    public static void showAdList() {
+        enter("showAdList");
+    }
+
+    public static void queryPoints() {
+        Desktop d = enter("queryPoints");
+        int points = d.ads.points();
+        d.queue.postAnswer(() -> onReturnQueryPoint(points));
+    }
+
+    public static void purchaseItem(int points, String item) {
+        Desktop d = enter("purchaseItem", points, item);
+        if (d.ads.spend(points, item)) d.queue.postAnswer(() -> onTnkPurchaseItem(points));
     }
 }

@@ -11,8 +11,10 @@ import java.util.Set;
 
 /**
  * The desktop services behind the Java stand-ins: clock, property store,
- * content patcher, identity values, writable directory, the callback queue and
- * the call log. One current instance; the launcher and tests install it.
+ * content patcher, identity values, writable directory, the callback queue,
+ * the call log, and the message boxes, web log, downloads, player server,
+ * notifications, coupon page and ads. One current instance; the launcher and
+ * tests install it.
  */
 public final class Desktop {
     private static Desktop current;
@@ -27,6 +29,13 @@ public final class Desktop {
     public final CallLog calls = new CallLog();
     /** Whether the writable directory held no property file when the services started. */
     public final boolean firstStart;
+    public final MessageBoxes msgBoxes = new MessageBoxes();
+    public final WebLog webLog;
+    public final Downloads downloads = new Downloads(queue);
+    public final PlayerServer playerServer;
+    public final LocalPushes localPushes = new LocalPushes();
+    public final CouponPage coupons = new CouponPage();
+    public final Ads ads;
 
     private volatile int networkState = 2;
     private final Set<Integer> shareTargets = new HashSet<>(java.util.Arrays.asList(1, 2));
@@ -43,6 +52,9 @@ public final class Desktop {
         File propertyFile = new File(this.writableDir, PropertyStore.FILE_NAME);
         this.firstStart = !propertyFile.exists();
         this.properties = new PropertyStore(propertyFile);
+        this.webLog = new WebLog(this.writableDir);
+        this.playerServer = new PlayerServer(this.writableDir);
+        this.ads = new Ads(identity);
     }
 
     /** The current services; made from the system properties on first use. */

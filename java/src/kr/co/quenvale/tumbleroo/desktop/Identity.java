@@ -8,7 +8,11 @@ import java.io.Reader;
 import java.nio.charset.StandardCharsets;
 import java.util.Properties;
 
-/** The app's identity values (store, package, ids, version, country) from the content pack. */
+/**
+ * The app's identity values from the content pack: store, package, ids,
+ * version and country, and the desktop settings of the services (player name,
+ * installed apps, ads, offer-wall points).
+ */
 public final class Identity {
     private final Properties values;
 
@@ -32,5 +36,18 @@ public final class Identity {
 
     public String get(String key, String fallback) {
         return values.getProperty(key, fallback);
+    }
+
+    /** A true/false value; false when absent. */
+    public boolean flag(String key) {
+        return Boolean.parseBoolean(get(key, "false").trim());
+    }
+
+    /** Whether the package is among the comma-separated "installedPackages". */
+    public boolean isInstalled(String pkgName) {
+        if (pkgName == null) return false;
+        for (String p : get("installedPackages").split(","))
+            if (!p.trim().isEmpty() && p.trim().equals(pkgName)) return true;
+        return false;
     }
 }

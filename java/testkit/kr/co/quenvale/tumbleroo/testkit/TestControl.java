@@ -4,11 +4,18 @@ import java.io.File;
 import java.lang.management.ManagementFactory;
 import java.time.ZoneId;
 import java.util.List;
+import kr.co.quenvale.QVGameBoard;
+import kr.co.quenvale.QVGameContentProxy;
+import kr.co.quenvale.QVGameCoupon;
+import kr.co.quenvale.QVGameIServiceAPI;
+import kr.co.quenvale.QVGameMsgBox;
 import kr.co.quenvale.QVGamePatcher;
 import kr.co.quenvale.gimbalkit.CameraProxy;
 import kr.co.quenvale.tumbleroo.base.GameActivity;
 import kr.co.quenvale.tumbleroo.base.ShareHelper;
+import kr.co.quenvale.tumbleroo.desktop.CouponPage;
 import kr.co.quenvale.tumbleroo.desktop.Desktop;
+import kr.co.quenvale.tumbleroo.desktop.MessageBoxes;
 
 /**
  * Test-only control of the desktop Java side: fresh services, the clock,
@@ -132,8 +139,57 @@ public final class TestControl {
         return e.toArray(new String[0]);
     }
 
+    /** The next answer of a message or input box; with forTag, only a box of that tag takes it. */
+    public static void scriptMsgBoxAnswer(int button, String text, boolean forTag, int tag) {
+        Desktop.get().msgBoxes.script(new MessageBoxes.Answer(button, text, forTag ? Integer.valueOf(tag) : null));
+    }
+
+    /** The web log's events so far, one JSON text each. */
+    public static String[] webLogLines() {
+        return Desktop.get().webLog.lines().toArray(new String[0]);
+    }
+
+    /** A URL the downloads serve from this local file. */
+    public static void serveDownload(String url, String path) {
+        Desktop.get().downloads.serve(url, new File(path));
+    }
+
+    /** A friend's meta object, answered to queries by Facebook id. */
+    public static void seedFriendMeta(String facebookId, String metaJson) {
+        Desktop.get().playerServer.seedFriend(facebookId, metaJson);
+    }
+
+    public static String[] localPushIds() {
+        return Desktop.get().localPushes.ids().toArray(new String[0]);
+    }
+
+    /** The result of the next coupon page shown. */
+    public static void scriptCouponResult(boolean ok, String message) {
+        Desktop.get().coupons.script(new CouponPage.Result(ok, message));
+    }
+
+    public static void setAdsOn(boolean on) {
+        Desktop.get().ads.setOn(on);
+    }
+
+    public static void setAdReward(String type, double amount) {
+        Desktop.get().ads.setReward(type, amount);
+    }
+
+    public static void setOfferWallPoints(int points) {
+        Desktop.get().ads.setPoints(points);
+    }
+
+    public static int offerWallPoints() {
+        return Desktop.get().ads.points();
+    }
+
     public static int liveThreadCount() {
         return ManagementFactory.getThreadMXBean().getThreadCount();
+    }
+
+    private static boolean flag(String s) {
+        return Boolean.parseBoolean(s);
     }
 
     /**
@@ -192,6 +248,82 @@ public final class TestControl {
                 break;
             case "CameraProxy.nativeNotifyOnCameraProxyRegisterPhotoAlbumComplete":
                 r = () -> CameraProxy.nativeNotifyOnCameraProxyRegisterPhotoAlbumComplete(a[0], Integer.parseInt(a[1]));
+                break;
+            case "QVGameMsgBox.onQVGameMsgBoxResult":
+                r = () -> QVGameMsgBox.onQVGameMsgBoxResult(Integer.parseInt(a[0]), Integer.parseInt(a[1]));
+                break;
+            case "QVGameMsgBox.onQVGameMsgInputBoxResult":
+                r = () -> QVGameMsgBox.onQVGameMsgInputBoxResult(Integer.parseInt(a[0]), Integer.parseInt(a[1]), a[2]);
+                break;
+            case "QVGameContentProxy.onQVGameContentProxyDownloadState":
+                r = () -> QVGameContentProxy.onQVGameContentProxyDownloadState(a[0], Long.parseLong(a[1]),
+                        Long.parseLong(a[2]), Integer.parseInt(a[3]));
+                break;
+            case "QVGameIServiceAPI.onPlayerRegisterToRealm":
+                r = () -> QVGameIServiceAPI.onPlayerRegisterToRealm(flag(a[0]), flag(a[1]));
+                break;
+            case "QVGameIServiceAPI.onPlayerGetMetaByKey":
+                r = () -> QVGameIServiceAPI.onPlayerGetMetaByKey(flag(a[0]), a[1]);
+                break;
+            case "QVGameIServiceAPI.onPlayerSetMetaByKey":
+                r = () -> QVGameIServiceAPI.onPlayerSetMetaByKey(flag(a[0]));
+                break;
+            case "QVGameIServiceAPI.onPlayerSetMetaExtensionByKey":
+                r = () -> QVGameIServiceAPI.onPlayerSetMetaExtensionByKey(flag(a[0]), a[1], a[2]);
+                break;
+            case "QVGameIServiceAPI.onPlayerClearMetaByKey":
+                r = () -> QVGameIServiceAPI.onPlayerClearMetaByKey(flag(a[0]), a[1]);
+                break;
+            case "QVGameIServiceAPI.onCounter":
+                r = () -> QVGameIServiceAPI.onCounter(flag(a[0]), a[1], Integer.parseInt(a[2]));
+                break;
+            case "QVGameIServiceAPI.onEventList":
+                r = () -> QVGameIServiceAPI.onEventList(flag(a[0]), a[1]);
+                break;
+            case "QVGameIServiceAPI.onEventApply":
+                r = () -> QVGameIServiceAPI.onEventApply(flag(a[0]), Integer.parseInt(a[1]), Integer.parseInt(a[2]));
+                break;
+            case "QVGameIServiceAPI.onPlayerRegisterToKakao":
+                r = () -> QVGameIServiceAPI.onPlayerRegisterToKakao(flag(a[0]), flag(a[1]));
+                break;
+            case "QVGameIServiceAPI.onPlayerGetMetaByKakaoId":
+                r = () -> QVGameIServiceAPI.onPlayerGetMetaByKakaoId(flag(a[0]), a[1], a[2]);
+                break;
+            case "QVGameIServiceAPI.onPlayerRegisterToFacebook":
+                r = () -> QVGameIServiceAPI.onPlayerRegisterToFacebook(flag(a[0]), flag(a[1]));
+                break;
+            case "QVGameIServiceAPI.onPlayerGetMetaByFacebookId":
+                r = () -> QVGameIServiceAPI.onPlayerGetMetaByFacebookId(flag(a[0]), a[1], a[2]);
+                break;
+            case "QVGameCoupon.onQVGameCouponRegister":
+                r = () -> QVGameCoupon.onQVGameCouponRegister(flag(a[0]), a[1]);
+                break;
+            case "QVGameCoupon.onQVGameCouponViewClose":
+                r = QVGameCoupon::onQVGameCouponViewClose;
+                break;
+            case "QVGameBoard.onQVGameBoardViewClose":
+                r = QVGameBoard::onQVGameBoardViewClose;
+                break;
+            case "GameActivity.onDidReceiveAd":
+                r = () -> GameActivity.onDidReceiveAd(a[0]);
+                break;
+            case "GameActivity.onDidFailToReceiveAdWithError":
+                r = () -> GameActivity.onDidFailToReceiveAdWithError(a[0], a[1]);
+                break;
+            case "GameActivity.onDidStartAd":
+                r = () -> GameActivity.onDidStartAd(a[0]);
+                break;
+            case "GameActivity.onDidCloseAd":
+                r = () -> GameActivity.onDidCloseAd(a[0]);
+                break;
+            case "GameActivity.onDidRewardedAd":
+                r = () -> GameActivity.onDidRewardedAd(a[0], a[1], Double.parseDouble(a[2]));
+                break;
+            case "GameActivity.onReturnQueryPoint":
+                r = () -> GameActivity.onReturnQueryPoint(Integer.parseInt(a[0]));
+                break;
+            case "GameActivity.onTnkPurchaseItem":
+                r = () -> GameActivity.onTnkPurchaseItem(Integer.parseInt(a[0]));
                 break;
             default:
                 throw new IllegalArgumentException("no such callback: " + name);

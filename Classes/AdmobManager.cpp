@@ -1,0 +1,50 @@
+#include "AdmobManager.h"
+
+#include "GameActivity.h"
+
+#include <cmath>
+#include <limits>
+
+// Interim: passes the ad events on to the delegate.
+
+namespace {
+
+// A plain cast of NaN or of a value beyond int is undefined.
+int amountAsInt(double amount) {
+    if (std::isnan(amount)) return 0;
+    if (amount >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (amount <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(amount);
+}
+
+// The ad units, in the order the ad layer expects them: banner,
+// interstitial, rewarded. Configuration values of this build.
+constexpr const char* kAdUnitBanner = "tumbleroo-banner";
+constexpr const char* kAdUnitInterstitial = "tumbleroo-interstitial";
+constexpr const char* kAdUnitRewarded = "tumbleroo-rewarded";
+
+}  // namespace
+
+void AdmobManager::initAdmob() { AdBridge::sharedManager()->InitAdmob(kAdUnitBanner, kAdUnitInterstitial, kAdUnitRewarded); }
+
+AdmobManager* AdmobManager::sharedManager() {
+    // Made once and never freed.
+    static AdmobManager* instance = new AdmobManager();
+    return instance;
+}
+
+void AdmobManager::onDidReceiveAd(const char* /*kind*/) {}
+
+void AdmobManager::onDidFailToReceiveAdWithError(const char* /*kind*/, const char* /*error*/) {}
+
+void AdmobManager::onDidStartAd(const char* /*kind*/) {
+    if (mDelegate) mDelegate->admobCompleteLoadedAd();
+}
+
+void AdmobManager::onDidCloseAd(const char* /*kind*/) {
+    if (mDelegate) mDelegate->admobCloseAd();
+}
+
+void AdmobManager::onDidRewardedAd(const char* /*kind*/, const char* rewardType, double amount) {
+    if (mDelegate) mDelegate->admobDidDismissScreen(rewardType ? rewardType : "", amountAsInt(amount));
+}

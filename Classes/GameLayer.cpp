@@ -1,0 +1,8 @@
+#include "GameLayer.h"
+
+GameLayer* GameLayer::create() { return engine::createAutoreleased<GameLayer>(); }
+
+void GameLayer::onEnter() {
+    BaseLayer::onEnter();
+    setRunningLayer(this);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "BaseLayer.h"
+
+// The title screen's layer. Interim: it only becomes the running layer; the
+// title-screen issue replaces it.
+class IntroLayer : public BaseLayer {
+public:
+    static IntroLayer* create();
+    void onEnter() override;
+};

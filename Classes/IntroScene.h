@@ -1,0 +1,11 @@
+#pragma once
+
+#include "BaseScene.h"
+
+// The title scene. Interim: registers the loaders that exist so far and reads
+// "ui/ui_intro.ccbi"; the title-screen issue replaces it.
+class IntroScene : public BaseScene {
+public:
+    static IntroScene* create();
+    bool init() override;
+};

@@ -1,0 +1,8 @@
+#include "MainMenuLayer.h"
+
+MainMenuLayer* MainMenuLayer::create() { return engine::createAutoreleased<MainMenuLayer>(); }
+
+void MainMenuLayer::onEnter() {
+    BaseLayer::onEnter();
+    setRunningLayer(this);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "BaseLayer.h"
+
+// The main menu's layer. Interim: becomes the running layer and has an empty
+// returning-player check; the main-menu issue replaces it.
+class MainMenuLayer : public BaseLayer {
+public:
+    static MainMenuLayer* create();
+    void onEnter() override;
+    virtual void checkLocalpushReward() {}
+};

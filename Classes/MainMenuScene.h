@@ -1,0 +1,11 @@
+#pragma once
+
+#include "BaseScene.h"
+
+// The main menu's scene. Interim: holds its layer only; the main-menu issue
+// replaces it.
+class MainMenuScene : public BaseScene {
+public:
+    static MainMenuScene* create();
+    bool init() override;
+};

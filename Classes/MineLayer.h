@@ -1,0 +1,12 @@
+#pragma once
+
+#include "BaseLayer.h"
+
+// The diamond mine's layer. Interim: becomes the running layer and can be
+// paused; the mine issue replaces it.
+class MineLayer : public BaseLayer {
+public:
+    static MineLayer* create();
+    void onEnter() override;
+    virtual void pause() {}
+};
