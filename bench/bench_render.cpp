@@ -96,8 +96,8 @@ void BM_DrawnStageFrame(benchmark::State& state) {
     for (int row = 0; row < 13; ++row)
         for (int col = 0; col < 20; ++col) {
             const int tile = (row * 20 + col) % 16;
-            Sprite* s = Sprite::createWithTexture(tiles, Rect(static_cast<float>(tile % 4 * 64),
-                                                              static_cast<float>(tile / 4 * 64), 64, 64));
+            Sprite* s = Sprite::createWithTexture(
+                tiles, Rect(static_cast<float>(tile % 4 * 64), static_cast<float>(tile / 4 * 64), 64, 64));
             s->setAnchorPoint(Point());
             s->setScale(56.8f / 64.f);
             s->setPosition(col * 56.8f, row * 49.2f);
@@ -115,7 +115,8 @@ void BM_DrawnStageFrame(benchmark::State& state) {
     d->runWithScene(scene);
     auto* gl = static_cast<GLRenderer*>(d->getRenderer());
     // Let the fountains fill up.
-    for (int i = 0; i < 120; ++i) d->runFrame(1.f / 60.f);
+    for (int i = 0; i < 120; ++i)
+        d->runFrame(1.f / 60.f);
 
     const unsigned long callsBefore = gl->drawCalls();
     for (auto _ : state) {

@@ -107,7 +107,9 @@ public:
 
 }  // namespace
 
-std::unique_ptr<engine::Application> createDemoApplication() { return std::make_unique<DemoApplication>(); }
+std::unique_ptr<engine::Application> createDemoApplication() {
+    return std::make_unique<DemoApplication>();
+}
 
 engine::Scene* createDemoScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -121,17 +123,19 @@ engine::Scene* createDemoScene() {
         s->setPosition(static_cast<float>(col * 56 + 8), static_cast<float>(56 + row * 56));
         scene->addChild(s);
     };
-    for (int col = 0; col < 20; ++col) tile(col, 0);
-    for (int col = 4; col < 8; ++col) tile(col, 3);
-    for (int col = 12; col < 17; ++col) tile(col, 5);
+    for (int col = 0; col < 20; ++col)
+        tile(col, 0);
+    for (int col = 4; col < 8; ++col)
+        tile(col, 3);
+    for (int col = 12; col < 17; ++col)
+        tile(col, 5);
 
     engine::Sprite* b = engine::Sprite::createWithTexture(ball());
     b->setPosition(348, 308);
     scene->addChild(b);
 
-    engine::Scale9Sprite* board =
-        engine::Scale9Sprite::createWithSpriteFrame(engine::SpriteFrame::create(panel(), engine::Rect(0, 0, 24, 24)),
-                                                    engine::Rect(8, 8, 8, 8));
+    engine::Scale9Sprite* board = engine::Scale9Sprite::createWithSpriteFrame(
+        engine::SpriteFrame::create(panel(), engine::Rect(0, 0, 24, 24)), engine::Rect(8, 8, 8, 8));
     board->setPreferredSize(engine::Size(440, 130));
     board->setPosition(568, 540);
     scene->addChild(board);

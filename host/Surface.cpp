@@ -41,7 +41,9 @@ bool openSurface(int width, int height, bool window) {
     return s.headless != nullptr;
 }
 
-bool surfaceIsWindow() { return surface().window != nullptr; }
+bool surfaceIsWindow() {
+    return surface().window != nullptr;
+}
 
 bool recreateSurfaceContext() {
     SurfaceState& s = surface();
@@ -51,7 +53,9 @@ bool recreateSurfaceContext() {
     return false;
 }
 
-bool pollSurfaceEvents() { return surface().window ? surface().window->pollEvents() : true; }
+bool pollSurfaceEvents() {
+    return surface().window ? surface().window->pollEvents() : true;
+}
 
 void presentSurface() {
     if (engine::GLContext* c = engine::GLContext::current()) c->present();
@@ -80,7 +84,7 @@ void closeSurface() {
 extern "C" {
 
 JNIEXPORT jboolean JNICALL Java_kr_co_quenvale_tumbleroo_desktop_Surface_nativeOpen(JNIEnv*, jclass, jint width,
-                                                                                  jint height, jboolean window) {
+                                                                                    jint height, jboolean window) {
     return host::openSurface(width, height, window == JNI_TRUE) ? JNI_TRUE : JNI_FALSE;
 }
 
@@ -101,7 +105,7 @@ JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_Surface_nativePrese
 }
 
 JNIEXPORT jboolean JNICALL Java_kr_co_quenvale_tumbleroo_desktop_Surface_nativeScreenshot(JNIEnv* env, jclass,
-                                                                                        jstring path) {
+                                                                                          jstring path) {
     return host::saveScreenshot(engine::JniHelper::toStdString(env, path, "host", "nativeScreenshot")) ? JNI_TRUE
                                                                                                        : JNI_FALSE;
 }

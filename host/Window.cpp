@@ -36,8 +36,7 @@ WindowInput translateWindowEvent(const SDL_Event& event, bool& mouseDown) {
             }
             break;
         case SDL_KEYDOWN:
-            if (!event.key.repeat &&
-                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE))
+            if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE))
                 in.kind = WindowInput::Kind::Back;
             break;
         case SDL_WINDOWEVENT:

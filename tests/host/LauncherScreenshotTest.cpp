@@ -27,11 +27,11 @@ struct LaunchResult {
 // printed.
 LaunchResult launch(const TempDir& dir, const std::string& args, bool underXvfb = false) {
     const std::string log = dir.file("launcher.log");
-    std::string command = "cd '" + dir.path() + "' && " +
-                          std::string(underXvfb ? "xvfb-run -a -s '-screen 0 1280x800x24' "
-                                                : "env -u DISPLAY -u WAYLAND_DISPLAY ") +
-                          "'" TUMBLEROO_LAUNCHER "' --content '" TUMBLEROO_SOURCE_DIR "/content' --writable '" +
-                          dir.file("writable") + "' " + args + " > '" + log + "' 2>&1";
+    std::string command =
+        "cd '" + dir.path() + "' && " +
+        std::string(underXvfb ? "xvfb-run -a -s '-screen 0 1280x800x24' " : "env -u DISPLAY -u WAYLAND_DISPLAY ") +
+        "'" TUMBLEROO_LAUNCHER "' --content '" TUMBLEROO_SOURCE_DIR "/content' --writable '" + dir.file("writable") +
+        "' " + args + " > '" + log + "' 2>&1";
     LaunchResult run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -42,7 +42,9 @@ LaunchResult launch(const TempDir& dir, const std::string& args, bool underXvfb 
     return run;
 }
 
-bool hasXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
+bool hasXvfb() {
+    return std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
+}
 
 engine::Color4B at(const Image& image, int x, int y) {
     const std::uint8_t* p = &image.getData()[(static_cast<std::size_t>(y) * image.getWidth() + x) * 4];
@@ -72,9 +74,10 @@ protected:
 // The engine's demo, by its colours at known places of the 1136 × 640
 // picture (rows from the top).
 TEST_F(LauncherScreenshotTest, HeadlessFramesAreSavedAndALostContextDrawsTheSamePictureAgain) {
-    const LaunchResult run = launch(dir, "--demo --frames 120 --size 1136x640 --screenshot shot.png --at-frame 60 "
-                                "--at '80 lose-context' --at '100 screenshot " +
-                                    dir.file("after.png") + "'");
+    const LaunchResult run = launch(dir,
+                                    "--demo --frames 120 --size 1136x640 --screenshot shot.png --at-frame 60 "
+                                    "--at '80 lose-context' --at '100 screenshot " +
+                                        dir.file("after.png") + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("nativeInit : second.."), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("ran 120 frames"), std::string::npos) << run.output;

@@ -92,7 +92,8 @@ TEST(WindowEventTest, TheMouseIsFingerZeroAndEscapeOrBackspaceIsTheBackKey) {
         {quit, "close"},
     };
     bool down = false;
-    for (const Step& s : steps) EXPECT_EQ(describe(host::translateWindowEvent(s.event, down)), s.want) << s.want;
+    for (const Step& s : steps)
+        EXPECT_EQ(describe(host::translateWindowEvent(s.event, down)), s.want) << s.want;
 }
 
 class WindowTest : public testsupport::EngineTest {

@@ -28,10 +28,11 @@ void GLTest::SetUp() {
     engine::Director::getInstance()->setRenderer(std::make_unique<engine::GLRenderer>());
 }
 
-void GLTest::TearDown() { EngineTest::TearDown(); }
+void GLTest::TearDown() {
+    EngineTest::TearDown();
+}
 
-void GLTest::useSurface(int width, int height, float designWidth, float designHeight,
-                        engine::ResolutionPolicy policy) {
+void GLTest::useSurface(int width, int height, float designWidth, float designHeight, engine::ResolutionPolicy policy) {
     ASSERT_TRUE(sharedGLContext()->resize(width, height));
     auto* d = engine::Director::getInstance();
     d->setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
@@ -42,7 +43,9 @@ engine::GLRenderer* GLTest::gl() const {
     return static_cast<engine::GLRenderer*>(engine::Director::getInstance()->getRenderer());
 }
 
-engine::Color4B GLTest::pixel(int x, int y) const { return gl()->readPixel(x, y); }
+engine::Color4B GLTest::pixel(int x, int y) const {
+    return gl()->readPixel(x, y);
+}
 
 engine::Color4B GLTest::pixelAt(const engine::Point& point) const {
     auto* d = engine::Director::getInstance();
@@ -75,8 +78,8 @@ engine::Texture* makeTexture(int width, int height, const std::function<engine::
         if (std::abs(v) > tolerance)
             return ::testing::AssertionFailure()
                    << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << ", " << int(got.a)
-                   << "), want (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ", "
-                   << int(want.a) << ") within " << tolerance;
+                   << "), want (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ", " << int(want.a)
+                   << ") within " << tolerance;
     return ::testing::AssertionSuccess();
 }
 

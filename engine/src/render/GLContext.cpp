@@ -30,9 +30,13 @@ bool hasExtension(const char* list, const char* name) {
 
 // ---- GLContext ----
 
-GLContext::~GLContext() { leftCurrent(); }
+GLContext::~GLContext() {
+    leftCurrent();
+}
 
-GLContext* GLContext::current() { return t_current; }
+GLContext* GLContext::current() {
+    return t_current;
+}
 
 bool GLContext::isCurrentGeneration(unsigned long generation) {
     return generation != 0 && t_current && t_current->generation_ == generation;
@@ -85,7 +89,9 @@ std::unique_ptr<HeadlessGLContext> HeadlessGLContext::create(int width, int heig
     return c;
 }
 
-HeadlessGLContext::~HeadlessGLContext() { destroyContext(); }
+HeadlessGLContext::~HeadlessGLContext() {
+    destroyContext();
+}
 
 bool HeadlessGLContext::makeContext() {
     if (!display_) {

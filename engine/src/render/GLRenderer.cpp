@@ -71,7 +71,9 @@ bool hasExtension(const char* name) {
     return false;
 }
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 
 Color4B nodeColour(const Color3B& c, std::uint8_t opacity, bool premultiply) {
     if (!premultiply) return Color4B(c.r, c.g, c.b, opacity);
@@ -115,7 +117,8 @@ GLRenderer::GLRenderer() {
 
 GLRenderer::~GLRenderer() {
     dropBatch();
-    for (auto& entry : labels_) entry.second.texture->release();
+    for (auto& entry : labels_)
+        entry.second.texture->release();
     labels_.clear();
     safeRelease(white_);
 }
@@ -533,9 +536,11 @@ void GLRenderer::drawLabel(LabelTTF* label) {
     const Point pos[4] = {Point(0, 0), Point(size.width, 0), Point(0, size.height), Point(size.width, size.height)};
     Point uv[4] = {Point(0, 1), Point(1, 1), Point(0, 0), Point(1, 0)};
     if (label->isFlipX())
-        for (Point& p : uv) p.x = 1.f - p.x;
+        for (Point& p : uv)
+            p.x = 1.f - p.x;
     if (label->isFlipY())
-        for (Point& p : uv) p.y = 1.f - p.y;
+        for (Point& p : uv)
+            p.y = 1.f - p.y;
     quad(programOf(label, ShaderCache::kPositionTextureColor), texture, label->getBlendFunc(), pos, uv,
          nodeColour(label->getColor(), label->getOpacity(), true));
 }
@@ -636,7 +641,8 @@ void GLRenderer::drawProgress(ProgressTimer* timer) {
         return phi;
     };
     std::vector<std::pair<float, Point>> corners;
-    for (const Point& c : {Point(W, H), Point(W, 0), Point(0, 0), Point(0, H)}) corners.emplace_back(angleOf(c), c);
+    for (const Point& c : {Point(W, H), Point(W, 0), Point(0, 0), Point(0, H)})
+        corners.emplace_back(angleOf(c), c);
     std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Point> fan{mid, edge(direction(0))};
     for (const auto& c : corners)
@@ -645,7 +651,8 @@ void GLRenderer::drawProgress(ProgressTimer* timer) {
     std::vector<Vertex> tris;
     tris.reserve((fan.size() - 2) * 3);
     for (std::size_t i = 1; i + 1 < fan.size(); ++i)
-        for (const Point& p : {fan[0], fan[i], fan[i + 1]}) tris.push_back(vertex(p, map(p), colour));
+        for (const Point& p : {fan[0], fan[i], fan[i + 1]})
+            tris.push_back(vertex(p, map(p), colour));
     submit(program, texture, blend, GL_TRIANGLES, tris.data(), tris.size());
 }
 
@@ -673,7 +680,8 @@ void GLRenderer::drawParticles(ParticleSystem* system) {
         const Point pos[4] = {corner(-half, -half), corner(half, -half), corner(-half, half), corner(half, half)};
         const Vertex bl = vertex(pos[0], uv[0], c), br = vertex(pos[1], uv[1], c), tl = vertex(pos[2], uv[2], c),
                      tr = vertex(pos[3], uv[3], c);
-        for (const Vertex& x : {bl, br, tl, tl, br, tr}) v.push_back(x);
+        for (const Vertex& x : {bl, br, tl, tl, br, tr})
+            v.push_back(x);
     }
     submit(programOf(system, ShaderCache::kPositionTextureColor), texture, system->getBlendFunc(), GL_TRIANGLES,
            v.data(), v.size());

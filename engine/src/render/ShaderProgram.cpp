@@ -80,7 +80,9 @@ ShaderProgram* ShaderProgram::create(const std::string& vertexSource, const std:
     return p;
 }
 
-ShaderProgram::~ShaderProgram() { releaseDevice(); }
+ShaderProgram::~ShaderProgram() {
+    releaseDevice();
+}
 
 void ShaderProgram::setUniform(const std::string& name, float value) {
     auto it = uniforms_.find(name);
@@ -139,7 +141,8 @@ void ShaderCache::addProgram(ShaderProgram* program, const std::string& key) {
 }
 
 void ShaderCache::reloadDefaultShaders() {
-    for (const auto& entry : *programs_) static_cast<ShaderProgram*>(entry.object)->releaseDevice();
+    for (const auto& entry : *programs_)
+        static_cast<ShaderProgram*>(entry.object)->releaseDevice();
 }
 
 void ShaderCache::reset() {

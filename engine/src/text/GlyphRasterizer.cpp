@@ -50,8 +50,9 @@ GlyphRasterizer::Face* GlyphRasterizer::face(const std::string& font) {
         files->setPopupNotify(false);
         bool read = files->getFileData(path, f->bytes);
         files->setPopupNotify(notify);
-        if (!read || FT_New_Memory_Face(static_cast<FT_Library>(library_), f->bytes.data(),
-                                        static_cast<FT_Long>(f->bytes.size()), 0, &f->face) != 0 ||
+        if (!read ||
+            FT_New_Memory_Face(static_cast<FT_Library>(library_), f->bytes.data(),
+                               static_cast<FT_Long>(f->bytes.size()), 0, &f->face) != 0 ||
             f->face->units_per_EM == 0) {
             f.reset();
         }
@@ -142,7 +143,8 @@ bool GlyphRasterizer::render(const std::vector<std::string>& lines, const std::s
     }
     std::vector<std::uint8_t> pixels(coverage.size() * 4);
     for (std::size_t i = 0; i < coverage.size(); ++i)
-        std::fill(pixels.begin() + static_cast<long>(i * 4), pixels.begin() + static_cast<long>(i * 4 + 4), coverage[i]);
+        std::fill(pixels.begin() + static_cast<long>(i * 4), pixels.begin() + static_cast<long>(i * 4 + 4),
+                  coverage[i]);
     out.initWithRGBA(width, height, std::move(pixels), true, true);
     return f != nullptr;
 }

@@ -22,7 +22,9 @@ const Color4B kRed(255, 0, 0, 255);
 const Color4B kGreen(0, 255, 0, 255);
 const Color4B kBlack(0, 0, 0, 255);
 
-Renderer* renderer() { return Director::getInstance()->getRenderer(); }
+Renderer* renderer() {
+    return Director::getInstance()->getRenderer();
+}
 
 // Draws its children with the scissor set to a rectangle in points.
 class ScissorNode : public Node {
@@ -160,8 +162,8 @@ TEST_F(ClippingTest, NestedStencilMasksClipASpriteToTheirIntersection) {
 
     for (Point in : {Point(301, 201), Point(450, 300), Point(598, 398)})
         EXPECT_TRUE(colourNear(pixelAt(in), kGreen, 0)) << in.x << "," << in.y;
-    for (Point out : {Point(150, 100), Point(299, 300), Point(450, 199), Point(700, 500), Point(601, 300),
-                      Point(450, 401)})
+    for (Point out :
+         {Point(150, 100), Point(299, 300), Point(450, 199), Point(700, 500), Point(601, 300), Point(450, 401)})
         EXPECT_TRUE(colourNear(pixelAt(out), kRed, 0)) << out.x << "," << out.y;
     EXPECT_EQ(renderer()->getStencilState(), StencilState()) << "each level puts the state back";
     EXPECT_TRUE(renderer()->getDepthWriteMask());
@@ -170,15 +172,14 @@ TEST_F(ClippingTest, NestedStencilMasksClipASpriteToTheirIntersection) {
 // picture.png: its left half at alpha 255, its right half at alpha 64.
 TEST_F(ClippingTest, TheAlphaTestProgramDiscardsPixelsNotAboveTheThreshold) {
     ResourceScope resources(TUMBLEROO_FIXTURES_DIR);
-    ShaderProgram* alphaTest =
-        ShaderCache::getInstance()->programForKey(ShaderCache::kPositionTextureColorAlphaTest);
+    ShaderProgram* alphaTest = ShaderCache::getInstance()->programForKey(ShaderCache::kPositionTextureColorAlphaTest);
     ASSERT_NE(alphaTest, nullptr);
     struct Case {
         float threshold;
         bool left, right;
     };
-    for (Case c : {Case{0.f, true, true}, Case{0.2f, true, true}, Case{0.3f, true, false},
-                   Case{0.99f, true, false}, Case{1.f, false, false}}) {
+    for (Case c : {Case{0.f, true, true}, Case{0.2f, true, true}, Case{0.3f, true, false}, Case{0.99f, true, false},
+                   Case{1.f, false, false}}) {
         Director::getInstance()->reset();
         Director::getInstance()->setRenderer(std::make_unique<GLRenderer>());
         Scene* scene = Scene::create();
@@ -203,8 +204,7 @@ TEST_F(ClippingTest, TheAlphaTestProgramDiscardsPixelsNotAboveTheThreshold) {
 // half marks the stencil.
 TEST_F(ClippingTest, AnAlphaTestedMaskMarksTheStencilOnlyWhereItIsOpaque) {
     ResourceScope resources(TUMBLEROO_FIXTURES_DIR);
-    ShaderProgram* alphaTest =
-        ShaderCache::getInstance()->programForKey(ShaderCache::kPositionTextureColorAlphaTest);
+    ShaderProgram* alphaTest = ShaderCache::getInstance()->programForKey(ShaderCache::kPositionTextureColorAlphaTest);
     alphaTest->setUniform(ShaderCache::kAlphaValueUniform, 0.5f);
     Sprite* mask = Sprite::create("images/picture.png");
     mask->setShaderProgram(alphaTest);

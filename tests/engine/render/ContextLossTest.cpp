@@ -50,8 +50,7 @@ TEST_F(ContextLossTest, AfterTheContextIsRecreatedTheSamePictureIsDrawnAgain) {
     label->setPosition(568, 560);
     scene->addChild(label);
     // An alpha-tested sprite: its program and uniform come back too.
-    ShaderProgram* alphaTest =
-        ShaderCache::getInstance()->programForKey(ShaderCache::kPositionTextureColorAlphaTest);
+    ShaderProgram* alphaTest = ShaderCache::getInstance()->programForKey(ShaderCache::kPositionTextureColorAlphaTest);
     alphaTest->setUniform(ShaderCache::kAlphaValueUniform, 0.5f);
     Sprite* cut = Sprite::create("images/picture.png");
     cut->setShaderProgram(alphaTest);
@@ -74,8 +73,8 @@ TEST_F(ContextLossTest, AfterTheContextIsRecreatedTheSamePictureIsDrawnAgain) {
     ASSERT_TRUE(sharedGLContext()->readPixels(before));
 
     ForegroundWatcher watcher;
-    Director::getInstance()->getNotificationCenter()->addObserver(
-        &watcher, selCallFuncO(&ForegroundWatcher::seen), NotificationCenter::kComeToForeground);
+    Director::getInstance()->getNotificationCenter()->addObserver(&watcher, selCallFuncO(&ForegroundWatcher::seen),
+                                                                  NotificationCenter::kComeToForeground);
     const unsigned long oldGeneration = sharedGLContext()->generation();
     ASSERT_TRUE(sharedGLContext()->recreate());
     ASSERT_NE(sharedGLContext()->generation(), oldGeneration);

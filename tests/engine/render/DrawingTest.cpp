@@ -156,7 +156,8 @@ TEST_F(DrawingTest, TheBlendFunctionsGiveTheirKnownResults) {
         ASSERT_NE(rt, nullptr);
         Sprite* under = Sprite::createWithTexture(dst);
         Sprite* over = Sprite::createWithTexture(src);
-        for (Sprite* s : {under, over}) s->setAnchorPoint(Point());
+        for (Sprite* s : {under, over})
+            s->setAnchorPoint(Point());
         over->setBlendFunc(c.blend);
         rt->beginWithClear(0, 0, 0, 0);
         under->visit();
@@ -172,12 +173,12 @@ TEST_F(DrawingTest, TheBlendFunctionsGiveTheirKnownResults) {
 // the corners keep 2 × 2, the edges stretch along one axis.
 TEST_F(DrawingTest, ANineSliceSpriteKeepsItsCornersAndStretchesTheRest) {
     auto cellColour = [](int col, int rowFromBottom) {
-        return Color4B(static_cast<std::uint8_t>(40 + 80 * col), static_cast<std::uint8_t>(40 + 80 * rowFromBottom),
-                       90, 255);
+        return Color4B(static_cast<std::uint8_t>(40 + 80 * col), static_cast<std::uint8_t>(40 + 80 * rowFromBottom), 90,
+                       255);
     };
     Texture* t = makeTexture(6, 6, [&](int x, int y) { return cellColour(x / 2, (5 - y) / 2); });
-    Scale9Sprite* nine = Scale9Sprite::createWithSpriteFrame(SpriteFrame::create(t, Rect(0, 0, 6, 6)),
-                                                             Rect(2, 2, 2, 2));
+    Scale9Sprite* nine =
+        Scale9Sprite::createWithSpriteFrame(SpriteFrame::create(t, Rect(0, 0, 6, 6)), Rect(2, 2, 2, 2));
     ASSERT_NE(nine, nullptr);
     nine->setAnchorPoint(Point());
     nine->setPosition(100, 100);
@@ -209,15 +210,45 @@ TEST_F(DrawingTest, AProgressTimerShowsItsShareRadiallyOrAsABar) {
     };
     // Points of the 100 × 100 timer, from its bottom-left.
     const Case cases[] = {
-        {"radial quarter", ProgressTimer::Type::Radial, 25, false, {0.5f, 0.5f}, {1, 1}, {{75, 75}, {55, 95}},
+        {"radial quarter",
+         ProgressTimer::Type::Radial,
+         25,
+         false,
+         {0.5f, 0.5f},
+         {1, 1},
+         {{75, 75}, {55, 95}},
          {{25, 75}, {75, 25}, {25, 25}}},
-        {"radial five eighths: to the bottom-left diagonal", ProgressTimer::Type::Radial, 62.5f, false,
-         {0.5f, 0.5f}, {1, 1}, {{75, 75}, {75, 25}, {25, 10}}, {{10, 25}, {25, 75}}},
-        {"radial quarter, reversed", ProgressTimer::Type::Radial, 25, true, {0.5f, 0.5f}, {1, 1}, {{25, 75}},
+        {"radial five eighths: to the bottom-left diagonal",
+         ProgressTimer::Type::Radial,
+         62.5f,
+         false,
+         {0.5f, 0.5f},
+         {1, 1},
+         {{75, 75}, {75, 25}, {25, 10}},
+         {{10, 25}, {25, 75}}},
+        {"radial quarter, reversed",
+         ProgressTimer::Type::Radial,
+         25,
+         true,
+         {0.5f, 0.5f},
+         {1, 1},
+         {{25, 75}},
          {{75, 75}, {25, 25}}},
-        {"bar from the left, half", ProgressTimer::Type::Bar, 50, false, {0, 0}, {1, 0}, {{5, 50}, {45, 95}},
+        {"bar from the left, half",
+         ProgressTimer::Type::Bar,
+         50,
+         false,
+         {0, 0},
+         {1, 0},
+         {{5, 50}, {45, 95}},
          {{55, 50}, {95, 5}}},
-        {"bar from the top, a fifth", ProgressTimer::Type::Bar, 20, false, {0, 1}, {0, 1}, {{50, 85}},
+        {"bar from the top, a fifth",
+         ProgressTimer::Type::Bar,
+         20,
+         false,
+         {0, 1},
+         {0, 1},
+         {{50, 85}},
          {{50, 75}, {50, 5}}},
     };
     Texture* t = makeTexture(100, 100, [](int, int) { return Color4B(255, 255, 255, 255); });

@@ -71,8 +71,8 @@ TEST_F(LabelGlyphTest, KoreanTextOnTwoLinesDrawsGlyphsInsideItsContentSizeOnly) 
     const Size size = label->getContentSize();
     ASSERT_GT(size.width, 100.f);
     ASSERT_GT(size.height, 60.f);
-    const Ink ink = inkAround(gl(), 200, 300, static_cast<int>(std::ceil(size.width)),
-                              static_cast<int>(std::ceil(size.height)));
+    const Ink ink =
+        inkAround(gl(), 200, 300, static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));
     EXPECT_GT(ink.top, 200) << "the first line";
     EXPECT_GT(ink.bottom, 200) << "the second line";
     EXPECT_EQ(ink.outside, 0);
@@ -84,8 +84,8 @@ TEST_F(LabelGlyphTest, KoreanTextOnTwoLinesDrawsGlyphsInsideItsContentSizeOnly) 
 TEST_F(LabelGlyphTest, AlignmentPlacesTheLineInsideTheDimensions) {
     const std::string font = koreanFont();
     ASSERT_FALSE(font.empty());
-    LabelTTF* label = LabelTTF::create("가나다", font, 30, Size(400, 60), TextAlignment::Center,
-                                       VerticalTextAlignment::Center);
+    LabelTTF* label =
+        LabelTTF::create("가나다", font, 30, Size(400, 60), TextAlignment::Center, VerticalTextAlignment::Center);
     label->setAnchorPoint(Point());
     label->setPosition(100, 100);
     Scene* scene = Scene::create();

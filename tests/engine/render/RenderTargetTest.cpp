@@ -75,7 +75,8 @@ TEST_F(RenderTargetTest, ADrawnRenderTextureSavesPNGsThatDecodeToItsPixels) {
     ASSERT_TRUE(withAlpha.hasAlpha());
     ASSERT_EQ(withAlpha.getData().size(), drawn.getData().size());
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 40; ++x) ASSERT_TRUE(colourNear(at(withAlpha, x, y), at(drawn, x, y), 1)) << x << "," << y;
+        for (int x = 0; x < 40; ++x)
+            ASSERT_TRUE(colourNear(at(withAlpha, x, y), at(drawn, x, y), 1)) << x << "," << y;
 
     // Without alpha: the colours as drawn, opaque.
     ASSERT_TRUE(rt->saveToFile(dir.file("opaque.png"), false));
