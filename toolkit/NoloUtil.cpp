@@ -12,6 +12,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/text/TextMetrics.h"
 #include "engine/platform/Application.h"
 #include "strutil.h"
 
@@ -59,7 +60,8 @@ Well1024a& well() {
 const char* const kLanguageCodes[] = {"en", "zh", "fr", "it", "de", "es", "nl", "ru", "ko",
                                       "ja", "hu", "pt", "ar", "th", "id", "ms", "vi"};
 
-bool decodeUtf8(const std::string& text, std::u16string& out) {
+// Strict UTF-8: false for anything that is not well formed.
+bool decodeUtf8(const std::string& text, std::u32string& out) {
     std::size_t i = 0;
     while (i < text.size()) {
         auto c = static_cast<unsigned char>(text[i]);
@@ -88,42 +90,10 @@ bool decodeUtf8(const std::string& text, std::u16string& out) {
         }
         static const std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
         if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
+        out.push_back(static_cast<char32_t>(cp));
         i += static_cast<std::size_t>(extra) + 1;
     }
     return true;
-}
-
-std::string encodeUtf8(const std::u16string& units) {
-    std::string out;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        std::uint32_t cp = units[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size()) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
-        }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return out;
 }
 
 template <typename Tag>
@@ -328,9 +298,9 @@ int NoloUtil::random_int_from_time(int n) {
 }
 
 std::string NoloUtil::getSafePriceString(const std::string& price) {
-    std::u16string units;
+    std::u32string units;
     if (!decodeUtf8(price, units)) return price;
-    for (char16_t& u : units) {
+    for (char32_t& u : units) {
         switch (u) {
             case 0xFE69:
             case 0xFF04:
@@ -352,7 +322,7 @@ std::string NoloUtil::getSafePriceString(const std::string& price) {
                 break;
         }
     }
-    return encodeUtf8(units);
+    return engine::utf8::encode(units);
 }
 
 void NoloUtil::setRandomStateForTesting(const std::uint32_t words[32], unsigned index) {

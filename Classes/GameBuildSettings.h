@@ -1,0 +1,30 @@
+#pragma once
+
+// Values fixed at build time rather than delivered with the game data: the
+// costumes and offers shown only in Korean, the partner app tied to one
+// costume and one offer, and the cross-promotion entry every catalogue ends
+// with.
+namespace GameBuildSettings {
+
+// Costumes (and their offers) that load only when the language is "ko".
+inline constexpr const char* kKoreanOnlyCostumes[] = {"costume.haetae", "costume.dokkaebi"};
+inline constexpr const char* kKoreanOnlyOffers[] = {"shop.costume.haetae", "shop.costume.dokkaebi"};
+
+// The partner app whose installation "costume.astronaut" asks for and to
+// which "shop.costume.astronautking" links.
+inline constexpr const char* kPartnerCostumeUid = "costume.astronaut";
+inline constexpr const char* kPartnerOfferUid = "shop.costume.astronautking";
+inline constexpr const char* kPartnerPackage = "org.tumbleroo.starhopper";
+inline constexpr const char* kPartnerScheme = "starhopper://";
+inline constexpr const char* kPartnerTitle = "Star Hopper";
+
+// The built-in cross-promotion entry: the same partner app.
+inline constexpr const char* kBuiltinCpcUid = "cpc.builtin.starhopper";
+inline constexpr const char* kBuiltinCpcAndroidPackage = "org.tumbleroo.starhopper";
+inline constexpr const char* kBuiltinCpcAndroidScheme = "starhopper://";
+inline constexpr const char* kBuiltinCpcIosScheme = "starhopper://";
+inline constexpr const char* kBuiltinCpcIosAppId = "1000000001";
+// A frame of the interface sheet ui011.
+inline constexpr const char* kBuiltinCpcIcon = "cpc_builtin_icon.png";
+
+}  // namespace GameBuildSettings
