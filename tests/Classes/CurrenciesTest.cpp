@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -169,17 +170,17 @@ TEST_F(CurrenciesTest, FlagsSaveWithTheirUploadRule) {
     EXPECT_FALSE(uploaded()) << "the ad removal stays local";
 
     struct Case {
-        void (DataManager::*done)();
-        bool (DataManager::*ask)();
+        std::function<void()> done;
+        std::function<bool()> ask;
     } uploading[] = {
-        {&DataManager::boughtIndiaEventItem, &DataManager::didBuyIndiaEventItem},
-        {&DataManager::receiveFirstLaunchRewardComplete, &DataManager::didReceivedFirstLaunchReward},
+        {[this] { dm->boughtIndiaEventItem(); }, [this] { return dm->didBuyIndiaEventItem(); }},
+        {[this] { dm->receiveFirstLaunchRewardComplete(); }, [this] { return dm->didReceivedFirstLaunchReward(); }},
     };
     for (const Case& c : uploading) {
         JavaSide::clearCalls();
-        EXPECT_FALSE((dm->*c.ask)());
-        (dm->*c.done)();
-        EXPECT_TRUE((dm->*c.ask)());
+        EXPECT_FALSE(c.ask());
+        c.done();
+        EXPECT_TRUE(c.ask());
         EXPECT_EQ(serverCopy(), storedText());
         EXPECT_TRUE(uploaded());
     }
