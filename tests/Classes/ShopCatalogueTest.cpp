@@ -155,8 +155,8 @@ TEST_F(ShopCatalogueTest, EventPacksGoByTheirOwnUidAndByProductId) {
     EXPECT_EQ(spring->uid, "ev.spring");
 }
 
-// The sample content pack's shop sections load into these records.
-TEST_F(SaveDataTest, SampleShopSectionsLoad) {
+// The sample content pack's shop, notification and mine sections load.
+TEST_F(SaveDataTest, SampleShopNotificationAndMineSectionsLoad) {
     ResourceScope pack(contentDir());
     loadSampleCatalogue();
 
@@ -184,6 +184,10 @@ TEST_F(SaveDataTest, SampleShopSectionsLoad) {
     ASSERT_NE(spring, nullptr);
     EXPECT_EQ(dm->getEventCashItemFromUID("event.cash.spring"), spring);
     EXPECT_EQ(spring->quantity, 120);
+
+    ASSERT_TRUE(dm->loadUserData(R"({"diamond": 0})"));
+    dm->addLocalPush();
+    EXPECT_EQ(testsupport::JavaSide::localPushIds(), (Strings{"push.day1", "push.day3"}));
 
     engine::Dictionary* mine = dm->getMineProbData();
     ASSERT_NE(mine, nullptr);
