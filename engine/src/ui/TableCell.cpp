@@ -1,0 +1,9 @@
+#include "engine/ui/TableCell.h"
+
+namespace engine {
+
+TableCell* TableCell::create() {
+    return createAutoreleased<TableCell>();
+}
+
+}  // namespace engine

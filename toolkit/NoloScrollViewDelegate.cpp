@@ -1,0 +1,5 @@
+#include "NoloScrollViewDelegate.h"
+
+NoloScrollViewDelegate::~NoloScrollViewDelegate() = default;
+
+void NoloScrollViewDelegate::scrollViewDidZoom(NoloScrollView*) {}

@@ -1,0 +1,7 @@
+#include "NoloTableViewDelegate.h"
+
+NoloTableViewDelegate::~NoloTableViewDelegate() = default;
+
+void NoloTableViewDelegate::tableCellHighlight(NoloTableView*, engine::TableCell*) {}
+void NoloTableViewDelegate::tableCellUnhighlight(NoloTableView*, engine::TableCell*) {}
+void NoloTableViewDelegate::tableCellWillRecycle(NoloTableView*, engine::TableCell*) {}
