@@ -1,11 +1,14 @@
 #include <jni.h>
 
+#include "DemoScene.h"
 #include "Host.h"
 #include "HostInput.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Jni.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/scene/Director.h"
 
 namespace host {
@@ -16,7 +19,14 @@ engine::Application*& app() {
     static engine::Application* a = nullptr;
     return a;
 }
+
+bool& demoSelected() {
+    static bool demo = false;
+    return demo;
+}
 }  // namespace
+
+void selectDemo() { demoSelected() = true; }
 
 void setPaths(const std::string& resourceRoot, const std::string& writablePath) {
     auto* files = engine::FileUtils::getInstance();
@@ -31,9 +41,11 @@ void setPaths(const std::string& resourceRoot, const std::string& writablePath) 
 void start(int width, int height, const std::string& envJson) {
     if (!app()) {
         engine::log(engine::LogLevel::Debug, "main", "nativeInit : first..");
-        engine::Director::getInstance()->setFrameSize(
-            engine::Size(static_cast<float>(width), static_cast<float>(height)));
-        app() = createApplication(envJson).release();
+        engine::Director* director = engine::Director::getInstance();
+        director->setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
+        // With a surface the game draws; without one it runs on the default renderer.
+        if (engine::GLContext::current()) director->setRenderer(std::make_unique<engine::GLRenderer>());
+        app() = (demoSelected() ? createDemoApplication() : createApplication(envJson)).release();
         if (app()) app()->run();
     } else {
         engine::log(engine::LogLevel::Debug, "main", "nativeInit : second..");

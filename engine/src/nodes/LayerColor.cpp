@@ -1,6 +1,7 @@
 #include "engine/nodes/LayerColor.h"
 
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -36,6 +37,7 @@ bool LayerColor::initWithColor(const Color4B& color) {
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
     if (!Layer::init()) return false;
+    setShaderProgram(ShaderCache::getInstance()->programForKey(ShaderCache::kPositionColor));
     color_ = Color3B(color.r, color.g, color.b);
     opacity_ = color.a;
     setContentSize(Size(width, height));

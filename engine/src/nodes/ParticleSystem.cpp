@@ -5,6 +5,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/scene/Director.h"
 #include "engine/textures/Texture.h"
 
@@ -36,6 +37,7 @@ ParticleSystem::~ParticleSystem() { safeRelease(texture_); }
 bool ParticleSystem::init() { return initWithTotalParticles(150); }
 
 bool ParticleSystem::initWithTotalParticles(unsigned total) {
+    setShaderProgram(ShaderCache::getInstance()->programForKey(ShaderCache::kPositionTextureColor));
     total_ = total;
     particles_.clear();
     particles_.reserve(total);

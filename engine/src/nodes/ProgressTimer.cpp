@@ -4,6 +4,7 @@
 
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ ProgressTimer::~ProgressTimer() { safeRelease(sprite_); }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {
     setAnchorPoint(Point(0.5f, 0.5f));
+    setShaderProgram(ShaderCache::getInstance()->programForKey(ShaderCache::kPositionTextureColor));
     setSprite(sprite);
     return sprite != nullptr;
 }

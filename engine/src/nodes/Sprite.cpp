@@ -1,6 +1,7 @@
 #include "engine/nodes/Sprite.h"
 
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/scene/Director.h"
 #include "engine/textures/SpriteFrame.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -69,6 +70,7 @@ bool Sprite::initWithTexture(Texture* texture) {
 
 bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
     anchorPoint_ = Point(0.5f, 0.5f);
+    setShaderProgram(ShaderCache::getInstance()->programForKey(ShaderCache::kPositionTextureColor));
     flipX_ = flipY_ = false;
     setTexture(texture);
     setTextureRect(rect, rotated, rect.size);

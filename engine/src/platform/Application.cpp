@@ -34,7 +34,8 @@ bool Application::run() {
 LanguageType Application::getCurrentLanguage() const { return Device::languageFromCode(Device::getLanguageCode()); }
 
 void Device::setDPI(int dpi) { facts().dpi = dpi; }
-int Device::getDPI() { return facts().dpi; }
+// A platform that cannot tell reports 0; the common density stands in.
+int Device::getDPI() { return facts().dpi > 0 ? facts().dpi : 160; }
 void Device::setLanguageCode(const std::string& code) { facts().language = code; }
 const std::string& Device::getLanguageCode() { return facts().language; }
 

@@ -89,7 +89,9 @@ bool RenderTexture::getImage(Image& out) const {
     for (int y = 0; y < h; ++y)
         std::copy(src.begin() + static_cast<std::size_t>(h - 1 - y) * row,
                   src.begin() + static_cast<std::size_t>(h - y) * row, upright.begin() + y * row);
-    return out.initWithRGBA(w, h, std::move(upright), true);
+    // Drawing blends premultiplied, so the picture is; PNGs are written
+    // straight.
+    return out.initWithRGBA(w, h, std::move(upright), true, texture->hasPremultipliedAlpha());
 }
 
 bool RenderTexture::saveToFile(const std::string& path, bool withAlpha) const {

@@ -11,6 +11,7 @@
 #include "engine/input/Keypad.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 #include "engine/text/TextMetrics.h"
@@ -184,6 +185,17 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
             break;
     }
     if (scale_ <= 0) scale_ = 1.f;
+    scaleX_ = scaleY_ = scale_;
+    if (policy == ResolutionPolicy::ExactFit && sy > 0) scaleY_ = sy;
+}
+
+Point Director::getViewOffset() const {
+    return Point((frameSize_.width - winSize_.width * scaleX_) / 2.f,
+                 (frameSize_.height - winSize_.height * scaleY_) / 2.f);
+}
+
+Rect Director::getViewPortRect() const {
+    return Rect(getViewOffset(), Size(winSize_.width * scaleX_, winSize_.height * scaleY_));
 }
 
 Size Director::getWinSizeInPixels() const { return Size(winSize_.width * scale_, winSize_.height * scale_); }
@@ -200,10 +212,9 @@ Point Director::getVisibleOrigin() const {
 }
 
 Point Director::pixelToView(const Point& pixel) const {
-    // The design area is centred on the surface, scaled by one factor.
-    float offsetX = (frameSize_.width - winSize_.width * scale_) / 2.f;
-    float offsetY = (frameSize_.height - winSize_.height * scale_) / 2.f;
-    return Point((pixel.x - offsetX) / scale_, (pixel.y - offsetY) / scale_);
+    // The design area is centred on the surface.
+    const Point offset = getViewOffset();
+    return Point((pixel.x - offset.x) / scaleX_, (pixel.y - offset.y) / scaleY_);
 }
 
 // ---- frame loop ----
@@ -254,8 +265,14 @@ void Director::drawScene() {
 }
 
 void Director::onGLContextRecreated() {
+    // The GL names of the old context are gone: forget them, make the
+    // programs (which the primitives draw with too) and textures again, let
+    // observers rebuild their own, then the default GL values.
     renderer_->invalidateState();
+    ShaderCache::getInstance()->reloadDefaultShaders();
+    TextureCache::getInstance()->reloadAllTextures();
     notifications_->postNotification(NotificationCenter::kComeToForeground);
+    renderer_->setDefaultState();
 }
 
 void Director::reset() {
@@ -297,6 +314,7 @@ void Director::reset() {
     // The caches and services a new process starts without.
     SpriteFrameCache::getInstance()->reset();
     TextureCache::getInstance()->reset();
+    ShaderCache::getInstance()->reset();
     AudioEngine::getInstance()->reset();
     Alert::clear();
     TextMetrics::set(nullptr);
@@ -304,7 +322,7 @@ void Director::reset() {
     frameSize_ = Size(1136, 640);
     winSize_ = Size(1136, 640);
     policy_ = ResolutionPolicy::NoBorder;
-    scale_ = 1.f;
+    scale_ = scaleX_ = scaleY_ = 1.f;
     displayStats_ = false;
     animationInterval_ = 1.0 / 60.0;
     projection_ = Projection::TwoD;

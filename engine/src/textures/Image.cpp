@@ -122,12 +122,14 @@ bool Image::initWithFile(const std::string& path) {
     return initWithData(bytes.data(), bytes.size());
 }
 
-bool Image::initWithRGBA(int width, int height, std::vector<std::uint8_t> pixels, bool hasAlpha) {
+bool Image::initWithRGBA(int width, int height, std::vector<std::uint8_t> pixels, bool hasAlpha,
+                         bool premultiplied) {
     clear();
     if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height * 4) return false;
     width_ = width;
     height_ = height;
     hasAlpha_ = hasAlpha;
+    premultiplied_ = premultiplied;
     pixels_ = std::move(pixels);
     return true;
 }

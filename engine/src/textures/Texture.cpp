@@ -4,6 +4,8 @@
 
 namespace engine {
 
+Texture::~Texture() = default;
+
 Texture* Texture::createWithImage(const Image& image) {
     if (image.getWidth() <= 0 || image.getHeight() <= 0) return nullptr;
     auto* t = new Texture();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/scene/Director.h"
 #include "engine/textures/SpriteFrame.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -39,6 +40,7 @@ Scale9Sprite::~Scale9Sprite() { safeRelease(frame_); }
 
 bool Scale9Sprite::init() {
     setAnchorPoint(Point(0.5f, 0.5f));
+    setShaderProgram(ShaderCache::getInstance()->programForKey(ShaderCache::kPositionTextureColor));
     return true;
 }
 

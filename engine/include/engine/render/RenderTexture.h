@@ -37,6 +37,9 @@ public:
     void clear(float r, float g, float b, float a);
     void clearDepth(float depth) { clearDepth_ = depth; }
     void clearStencil(int stencil) { clearStencil_ = stencil; }
+    // What a clear fills the depth and stencil buffers with (when it has them).
+    float getClearDepth() const { return clearDepth_; }
+    int getClearStencil() const { return clearStencil_; }
 
     Sprite* getSprite() const { return sprite_; }
     Texture* getTexture() const;
@@ -49,7 +52,7 @@ public:
     void setUserData(void* data) { userData_ = data; }
     void* getUserData() const { return userData_; }
 
-    // The pixels as an upright image.
+    // The pixels as an upright image (premultiplied as its texture is).
     bool getImage(Image& out) const;
     // Writes a PNG (with or without alpha) to an absolute path, or to a path
     // relative to the writable directory; an existing file is replaced.

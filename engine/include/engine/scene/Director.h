@@ -71,6 +71,15 @@ public:
     Size getVisibleSize() const;
     Point getVisibleOrigin() const;
     float getContentScale() const { return scale_; }
+    // The design area on the surface: pixels per design point on each axis,
+    // and where the design origin lies (surface pixels from the bottom-left;
+    // negative where the cover policy crops).
+    float getViewScaleX() const { return scaleX_; }
+    float getViewScaleY() const { return scaleY_; }
+    Point getViewOffset() const;
+    // The design area in surface pixels: the offset and the design size
+    // times the scales.
+    Rect getViewPortRect() const;
     // Design points, y down (view) <-> y up (GL).
     Point convertToGL(const Point& view) const { return Point(view.x, winSize_.height - view.y); }
     Point convertToUI(const Point& gl) const { return Point(gl.x, winSize_.height - gl.y); }
@@ -151,6 +160,8 @@ private:
     Size winSize_{1136, 640};
     ResolutionPolicy policy_ = ResolutionPolicy::NoBorder;
     float scale_ = 1.f;
+    float scaleX_ = 1.f;
+    float scaleY_ = 1.f;
 
     bool displayStats_ = false;
     double animationInterval_ = 1.0 / 60.0;

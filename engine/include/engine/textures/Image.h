@@ -19,8 +19,10 @@ public:
     bool initWithData(const unsigned char* data, std::size_t size);
     // Reads through the file utilities (search paths, or an absolute path).
     bool initWithFile(const std::string& path);
-    // Takes pixels as they are (width × height × 4 bytes).
-    bool initWithRGBA(int width, int height, std::vector<std::uint8_t> pixels, bool hasAlpha = true);
+    // Takes pixels as they are (width × height × 4 bytes); `premultiplied`
+    // says whether their colours are premultiplied by alpha.
+    bool initWithRGBA(int width, int height, std::vector<std::uint8_t> pixels, bool hasAlpha = true,
+                      bool premultiplied = false);
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }

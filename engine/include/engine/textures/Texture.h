@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,14 @@ namespace engine {
 
 class Image;
 
+// What a renderer keeps for a texture on its device (the GL renderer: the
+// texture's name, and a framebuffer for a render texture); it goes with the
+// texture.
+class TextureDeviceData {
+public:
+    virtual ~TextureDeviceData() = default;
+};
+
 // A picture ready for drawing. It keeps its RGBA pixels (rows from the top)
 // so the null renderer has state to show and the GL renderer something to
 // upload. Content size is in points; pictures are made at one pixel a point.
@@ -20,6 +29,7 @@ public:
     static Texture* createWithImage(const Image& image);
     // A texture of that size with every pixel transparent black.
     static Texture* createEmpty(int width, int height);
+    ~Texture() override;
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -48,6 +58,9 @@ public:
     // Replaces the pixels with the image's (reloading from a file).
     bool reload(const Image& image);
 
+    TextureDeviceData* getDeviceData() const { return device_.get(); }
+    void setDeviceData(std::unique_ptr<TextureDeviceData> data) { device_ = std::move(data); }
+
 private:
     Texture() = default;
 
@@ -59,6 +72,7 @@ private:
     unsigned long generation_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::string sourcePath_;
+    std::unique_ptr<TextureDeviceData> device_;
 };
 
 }  // namespace engine

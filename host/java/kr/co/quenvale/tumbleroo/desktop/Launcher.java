@@ -12,8 +12,10 @@ import java.util.Locale;
  * The desktop launcher: stands where the phone's activity stands. It loads the
  * library, starts it on its own rendering thread, runs the frame loop at 60 Hz
  * (queued Java callbacks first, then the native frame) and delivers the pause,
- * resume, touches and keys of its options and script. Headless. See
- * host/README.md for the options and the script format.
+ * resume, touches and keys of its options and script. It draws headless, or
+ * in a window with --window when a display exists; it can save screenshots and
+ * provoke the loss of the GL context. See host/README.md for the options and
+ * the script format.
  */
 public final class Launcher {
     private static final long FRAME_NANOS = 1_000_000_000L / 60;
@@ -44,7 +46,13 @@ public final class Launcher {
         }
     }
 
+    /** Frames to run; -1: until the window is closed. */
     private int frames = 600;
+    private boolean framesGiven = false;
+    private boolean window = false;
+    private boolean demo = false;
+    private String screenshot = null;
+    private int screenshotFrame = -1;
     private int width = 1136;
     private int height = 640;
     private String env = "{}";
@@ -58,7 +66,8 @@ public final class Launcher {
         if (error != null) {
             System.err.println("launcher: " + error);
             System.err.println("usage: Launcher [--frames N] [--size WxH] [--script FILE] [--at \"FRAME COMMAND\"]"
-                    + " [--content DIR] [--writable DIR] [--env JSON]");
+                    + " [--content DIR] [--writable DIR] [--env JSON] [--window] [--demo]"
+                    + " [--screenshot FILE [--at-frame N]]");
             System.exit(2);
         }
         System.exit(launcher.run());
@@ -69,12 +78,21 @@ public final class Launcher {
             for (int i = 0; i < args.length; ++i) {
                 String a = args[i];
                 if (a.equals("--help")) return "options";
+                if (a.equals("--window")) {
+                    window = true;
+                    continue;
+                }
+                if (a.equals("--demo")) {
+                    demo = true;
+                    continue;
+                }
                 if (i + 1 >= args.length) return "missing value for " + a;
                 String v = args[++i];
                 switch (a) {
                     case "--frames":
                         frames = Integer.parseInt(v);
                         if (frames < 0) return "--frames must be 0 or more";
+                        framesGiven = true;
                         break;
                     case "--size": {
                         String[] wh = v.toLowerCase(Locale.ROOT).split("x");
@@ -106,6 +124,13 @@ public final class Launcher {
                     case "--env":
                         env = v;
                         break;
+                    case "--screenshot":
+                        screenshot = new File(v).getAbsolutePath();
+                        break;
+                    case "--at-frame":
+                        screenshotFrame = Integer.parseInt(v);
+                        if (screenshotFrame < 0) return "--at-frame must be 0 or more";
+                        break;
                     default:
                         return "unknown option " + a;
                 }
@@ -114,6 +139,16 @@ public final class Launcher {
             return "not a number: " + e.getMessage();
         } catch (IOException e) {
             return "cannot read script: " + e.getMessage();
+        }
+        // A window without a frame count runs until it is closed.
+        if (window && !framesGiven) frames = -1;
+        if (screenshotFrame >= 0 && screenshot == null) return "--at-frame needs --screenshot";
+        if (screenshot != null) {
+            if (screenshotFrame < 0) {
+                if (frames <= 0) return "--screenshot needs --at-frame here";
+                screenshotFrame = frames - 1;
+            }
+            events.add(new Event(screenshotFrame, "screenshot", 0, 0, 0, screenshot, null));
         }
         return null;
     }
@@ -135,8 +170,13 @@ public final class Launcher {
             case "back":
             case "menu":
             case "quit":
+            case "lose-context":
                 if (p.length != 2) return kind + " takes no arguments";
                 events.add(new Event(frame, kind, 0, 0, 0));
+                return null;
+            case "screenshot":
+                if (p.length != 3) return "screenshot takes FILE";
+                events.add(new Event(frame, kind, 0, 0, 0, new File(p[2]).getAbsolutePath(), null));
                 return null;
             case "tap":
                 if (p.length != 4) return "tap takes X Y";
@@ -199,14 +239,22 @@ public final class Launcher {
 
     private int loop(Desktop desktop, GameRenderer renderer) {
         events.sort((a, b) -> Integer.compare(a.frame, b.frame));
+        // The surface exists before the start call, as a phone's does.
+        if (!Surface.nativeOpen(width, height, window)) {
+            System.err.println("W/launcher: no GL context: drawing nothing");
+        }
+        boolean windowed = Surface.nativeIsWindow();
+        if (demo) Surface.nativeSelectDemo();
         renderer.nativeSetPaths(content.getAbsolutePath(), desktop.writablePath());
         renderer.nativeInit(width, height, env);
         boolean paused = false;
         int next = 0;
         int rendered = 0;
+        List<String> shots = new ArrayList<>();
         long deadline = System.nanoTime();
-        for (int frame = 0; frame < frames; ++frame) {
+        for (int frame = 0; frames < 0 || frame < frames; ++frame) {
             boolean quit = false;
+            if (windowed && !Surface.nativePollEvents()) break;
             while (next < events.size() && events.get(next).frame == frame) {
                 Event e = events.get(next++);
                 switch (e.kind) {
@@ -239,6 +287,13 @@ public final class Launcher {
                     case "cancel":
                         renderer.nativeTouchesCancel(e.id, e.x, e.y);
                         break;
+                    case "lose-context":
+                        // The surface comes back with a new context: the second start call.
+                        if (Surface.nativeLoseContext()) renderer.nativeInit(width, height, env);
+                        break;
+                    case "screenshot":
+                        shots.add(e.text);
+                        break;
                     case "msgbox":
                         desktop.msgBoxes.script(new MessageBoxes.Answer(e.id, e.text, e.tag));
                         break;
@@ -253,6 +308,10 @@ public final class Launcher {
                 renderer.nativeRender();
                 ++rendered;
             }
+            // The frame just drawn (the last one drawn while paused).
+            for (String shot : shots) Surface.nativeScreenshot(shot);
+            shots.clear();
+            if (!paused) Surface.nativePresent();
             if (desktop.isTerminateRequested()) break;
             deadline += FRAME_NANOS;
             long wait = deadline - System.nanoTime();
@@ -265,6 +324,7 @@ public final class Launcher {
                 }
             }
         }
+        Surface.nativeClose();
         return rendered;
     }
 }
