@@ -1,8 +1,11 @@
 #include "DataManager.h"
 
+#include <dirent.h>
 #include <json/json.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <exception>
 
@@ -10,11 +13,14 @@
 #include "GameBuildSettings.h"
 #include "JsonTreeConverter.h"
 #include "NoloUtil.h"
+#include "PlayerAPIManager.h"
 #include "QVGamePatcher.h"
+#include "QVGameProperty.h"
 #include "QVGameUtils.h"
 #include "StringUtil.h"
 #include "Utils.h"
 #include "csv_parser.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -121,6 +127,82 @@ bool isOneOf(const std::string& uid, const char* const* list, std::size_t count)
 template <std::size_t N>
 bool isOneOf(const std::string& uid, const char* const (&list)[N]) {
     return isOneOf(uid, list, N);
+}
+
+constexpr const char* kTag = "DataManager";
+
+constexpr const char* kUserDataKey = "userdata";
+constexpr const char* kUnreadableUserDataKey = "userdata_unreadable";
+constexpr const char* kMigrationFlag = "dataMigration20140731";
+constexpr const char* kUnlockRepairFlag = "unlockworlds_for_buguser_20140828";
+constexpr const char* kOldSaveFile = "userdata.sav";
+constexpr const char* kNoClearedStage = "no_cleared_stage";
+constexpr const char* kAllCleared = "all_cleared";
+constexpr int kCellCount = 260;
+
+// A normal world has 28 stages, a hell world 21.
+int lastStageIndexOf(const std::string& worldId) {
+    return worldId.find("hell") != std::string::npos ? 20 : 27;
+}
+
+bool isHellWorld(const std::string& worldId) {
+    return worldId.find("hell") != std::string::npos;
+}
+
+// The costume ids of the first releases, saved without their prefix.
+std::string withCostumePrefix(const std::string& id) {
+    static const char* const kLegacy[] = {"none", "captain", "invi", "rabbit"};
+    return isOneOf(id, kLegacy) ? "costume." + id : id;
+}
+
+// Number of elements of an array under the key; 0 when it is not an array.
+int arrayCount(Dictionary* d, const std::string& key) {
+    Array* a = arrayAt(d, key);
+    return a ? static_cast<int>(std::min<std::size_t>(a->count(), INT_MAX)) : 0;
+}
+
+// Positions in the migration's log lines: -1 for "not there".
+int positionOf(const std::string& text, const char* part) {
+    std::size_t at = text.find(part);
+    return at == std::string::npos ? -1 : static_cast<int>(at);
+}
+
+// A stage uid becomes part of a resource path: it must not leave "mapdata/".
+bool isSafeStageName(const std::string& uid) {
+    return !uid.empty() && uid.find('/') == std::string::npos && uid.find('\\') == std::string::npos &&
+           uid.find("..") == std::string::npos && uid.find('\0') == std::string::npos;
+}
+
+// A cell key: plain decimal, no sign, no leading zero (so no two keys name
+// the same cell). Large values saturate; the caller bounds them.
+bool cellIndexOf(const std::string& key, std::size_t& index) {
+    if (key.empty() || (key.size() > 1 && key[0] == '0')) return false;
+    std::size_t value = 0;
+    for (char c : key) {
+        if (c < '0' || c > '9') return false;
+        if (value < 100000) value = value * 10 + static_cast<std::size_t>(c - '0');
+    }
+    index = value;
+    return true;
+}
+
+// The number at the front of a text (0 when it starts with no digit),
+// saturating below INT_MAX so one more stays an int.
+int leadingNumber(const std::string& text, std::size_t from) {
+    long long value = 0;
+    for (std::size_t i = from; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value >= INT_MAX - 1) return INT_MAX - 1;
+    }
+    return static_cast<int>(value);
+}
+
+// Reads a whole file; false when it cannot be read.
+bool readWholeFile(const std::string& path, std::string& out) {
+    std::vector<unsigned char> bytes;
+    if (!engine::FileUtils::getInstance()->getFileData(path, bytes)) return false;
+    out.assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 const char* const kInterfaceSheets[] = {
@@ -374,17 +456,50 @@ void DataManager::loadStageSection(Object* section) {
     Array* order;
     Dictionary* data;
     if (!sectionParts(section, order, data)) return;
+    const std::string language = NoloUtil::getCurrentLanguageCode();
     for (Object* element : *order) {
         auto* key = dynamic_cast<String*>(element);
         if (!key) continue;
         Dictionary* entry = dictionaryAt(data, key->str());
-        std::string uid;
-        if (!readText(entry, "uid", uid)) continue;
-        StageInfo& stage = mStageStore.emplace_back();
-        stage.uid = uid;
-        mStageMap[uid] = &stage;
-        mStageUids.push_back(uid);
+        if (!entry) continue;
+        StageInfo stage;
+        if (!readStageRecord(entry, language, stage)) {
+            engine::logText(engine::LogLevel::Debug, kTag,
+                            "stage record without uid, world or stage, skipped: " + key->str());
+            continue;
+        }
+        StageInfo& kept = mStageStore.emplace_back(std::move(stage));
+        mStageMap[kept.uid] = &kept;
+        mStageUids.push_back(kept.uid);
     }
+}
+
+bool DataManager::readStageRecord(Dictionary* entry, const std::string& language, StageInfo& stage) {
+    if (!readText(entry, "uid", stage.uid) || !readInt(entry, "world", stage.world) ||
+        !readInt(entry, "stage", stage.stage))
+        return false;
+    readInt(entry, "show_banner", stage.show_banner);
+    readText(entry, "tutorial", stage.tutorial);
+    readInt(entry, "reward_diamond_share", stage.reward_diamond_share);
+    readInt(entry, "reward_diamond", stage.reward_diamond);
+    readInt(entry, "buy_popup", stage.buy_popup);
+    readText(entry, "creator", stage.creator);
+    if (Array* lines = arrayAt(entry, "dialog")) {
+        for (Object* element : *lines) {
+            auto* line = dynamic_cast<Dictionary*>(element);
+            StageDialogLine kept;
+            if (!line || !readLocalizedText(line, "mention", language, kept.text) || kept.text.empty()) continue;
+            if (!readText(line, "speaker", kept.speaker) || !readText(line, "image", kept.image)) continue;
+            stage.dialog.push_back(std::move(kept));
+        }
+    }
+    if (Array* items = arrayAt(entry, "free_item_id")) {
+        for (Object* element : *items) {
+            auto* item = dynamic_cast<String*>(element);
+            if (item && item->length() > 0) stage.free_item_id.push_back(item->str());
+        }
+    }
+    return true;
 }
 
 void DataManager::loadSpecialWorldSection(Object* section) {
@@ -831,4 +946,671 @@ std::string DataManager::getLocalizedString(std::string key) {
 std::map<std::string, std::string>& DataManager::getForbiddenStringTable() {
     if (mForbiddenStringTable.empty()) readStringTable("game-flingdrop-forbidden_string.tsv", mForbiddenStringTable);
     return mForbiddenStringTable;
+}
+
+// ---- save data ----
+
+Dictionary* DataManager::getUserData() {
+    return mUserData;
+}
+
+void DataManager::installUserData(Dictionary* tree) {
+    tree->retain();
+    Dictionary* old = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mUserDataMutex);
+        old = mUserData;
+        mUserData = tree;
+    }
+    engine::safeRelease(old);
+}
+
+Dictionary* DataManager::makeNewUserRecord() {
+    Dictionary* record = Dictionary::create();
+    record->setObject(BoxedNumber::create(0), "diamond");
+    record->setObject(Array::create(), "cleared_stages");
+    record->setObject(Array::create(), "skipped_stages");
+    Array* worlds = Array::create();
+    for (const char* world : {"world01", "world02", "world03"})
+        worlds->addObject(String::create(world));
+    record->setObject(worlds, "unlocked_world");
+    Array* costumes = Array::create();
+    costumes->addObject(String::create("costume.none"));
+    record->setObject(costumes, "costume_list");
+    record->setObject(String::create("costume.none"), "select_costume");
+    record->setObject(Bool::create(true), "is_new_user");
+    return record;
+}
+
+bool DataManager::loadUserData() {
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(mUserDataMutex);
+        text = QVGameProperty::sharedInstance()->getString(kUserDataKey, "");
+    }
+    if (text.empty()) return loadUserData(nullptr);
+    if (loadUserData(text.c_str())) return true;
+
+    // Keep what cannot be read, so it may still be recovered; the new record
+    // stays local, so the server's copy survives to be merged back.
+    QVGameProperty::sharedInstance()->setString(kUnreadableUserDataKey, text);
+    engine::log(engine::LogLevel::Warn, kTag,
+                "stored save data does not parse (%zu bytes); kept as \"%s\", starting a new record", text.size(),
+                kUnreadableUserDataKey);
+    installUserData(makeNewUserRecord());
+    saveUserData(false);
+    return true;
+}
+
+bool DataManager::loadUserData(const char* text) {
+    if (text && *text) {
+        Dictionary* tree = JsonTreeConverter::sharedConverter()->dictionaryFrom(text, nullptr);
+        if (!tree) return false;
+        installUserData(tree);
+        return true;
+    }
+    installUserData(makeNewUserRecord());
+    saveUserData(true);
+    return true;
+}
+
+void DataManager::storeStringSet(const std::set<std::string>& values, const char* key) {
+    Array* list = Array::createWithCapacity(values.size());
+    for (const std::string& value : values)
+        list->addObject(String::create(value));
+    mUserData->setObject(list, key);
+}
+
+void DataManager::saveClearedStageData() {
+    if (mUserData) storeStringSet(mClearedStages, "cleared_stages");
+}
+
+void DataManager::saveSkippedStageData() {
+    if (mUserData) storeStringSet(mSkippedStages, "skipped_stages");
+}
+
+void DataManager::saveUnlockWorldData() {
+    if (mUserData) storeStringSet(mUnlockedWorlds, "unlocked_world");
+}
+
+void DataManager::saveCostumeData() {
+    if (!mUserData) return;
+    storeStringSet(mOwnedCostumes, "costume_list");
+    mUserData->setObject(String::create(mSelectedCostumeUid), "select_costume");
+}
+
+void DataManager::saveChatData() {}
+
+void DataManager::saveUserData(bool upload) {
+    if (!mUserData) {
+        engine::log(engine::LogLevel::Warn, kTag, "no save data loaded; nothing stored");
+        return;
+    }
+    saveClearedStageData();
+    saveSkippedStageData();
+    saveUnlockWorldData();
+    saveCostumeData();
+    saveChatData();
+    mUserData->setObject(String::create(getStageToChallangeMergeAllWorld()), "reached_stage");
+
+    {
+        std::lock_guard<std::mutex> lock(mUserDataMutex);
+        QVGameProperty::sharedInstance()->setString(kUserDataKey,
+                                                    JsonTreeConverter::sharedConverter()->strFrom(mUserData));
+    }
+
+    if (upload && PlayerAPIManager::sharedManager()->isLoggedIn()) PlayerAPIManager::sharedManager()->saveUserData();
+}
+
+void DataManager::makeDataNewType() {
+    if (!mUserData) return;
+    mClearedStages.clear();
+    mSkippedStages.clear();
+    mUnlockedWorlds.clear();
+    mOwnedCostumes.clear();
+    mSelectedCostumeUid = "costume.none";
+    mOwnedCostumes.insert("costume.none");
+
+    auto strings = [](Object* value, auto&& take) {
+        if (auto* list = dynamic_cast<Array*>(value)) {
+            for (Object* element : *list) {
+                if (auto* text = dynamic_cast<String*>(element)) take(text->str());
+            }
+        }
+    };
+    for (const auto& entry : *mUserData) {
+        const std::string& key = entry.key;
+        if (key == "cleared_stages") {
+            strings(entry.object, [this](const std::string& uid) { mClearedStages.insert(uid); });
+        } else if (key == "skipped_stages") {
+            strings(entry.object, [this](const std::string& uid) { mSkippedStages.insert(uid); });
+        } else if (key == "unlocked_world") {
+            strings(entry.object, [this](const std::string& id) { mUnlockedWorlds.insert(id); });
+        } else if (key == "costume_list") {
+            strings(entry.object, [this](const std::string& id) { mOwnedCostumes.insert(withCostumePrefix(id)); });
+        } else if (key == "select_costume") {
+            if (auto* text = dynamic_cast<String*>(entry.object)) {
+                const std::string uid = withCostumePrefix(text->str());
+                mSelectedCostumeUid = getCostumeSetInfo(uid) ? uid : "costume.none";
+            }
+        }
+    }
+    // The first three worlds are always open, whatever the tree says.
+    for (const char* world : {"world01", "world02", "world03"})
+        mUnlockedWorlds.insert(world);
+}
+
+void DataManager::dataMigrationToGameProperty() {
+    engine::UserDefault* flags = engine::UserDefault::getInstance();
+    if (flags->getBoolForKey(kMigrationFlag, false)) return;
+
+    auto finish = [flags] {
+        flags->setBoolForKey(kMigrationFlag, true);
+        flags->flush();
+    };
+    if (!QVGameProperty::sharedInstance()->getString(kUserDataKey, "").empty()) {
+        finish();
+        return;
+    }
+
+    const std::string folder = engine::FileUtils::getInstance()->getWritablePath();
+    std::vector<std::string> files;
+    bool hasOldSave = false;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* item = ::readdir(dir)) {
+            const std::string name = item->d_name;
+            if (name == "." || name == "..") continue;
+            const int prefix = positionOf(name, "userdata_");
+            const int suffix = positionOf(name, ".sav");
+            engine::log(engine::LogLevel::Debug, kTag, "%s(%d), %d, %d", name.c_str(), static_cast<int>(name.size()),
+                        prefix, suffix);
+            if (prefix == 0 && suffix >= 0 && static_cast<std::size_t>(suffix) + 4 == name.size() &&
+                name.size() >= 19) {
+                engine::log(engine::LogLevel::Debug, kTag, "**** filename : %s", name.c_str());
+                files.push_back(name);
+            } else if (name == kOldSaveFile) {
+                hasOldSave = true;
+            }
+        }
+        ::closedir(dir);
+    }
+    std::sort(files.begin(), files.end());
+    if (hasOldSave) files.push_back(kOldSaveFile);
+
+    // From the end, so on a tie "userdata.sav", then the candidate that sorts
+    // last, wins.
+    int best = -1;
+    std::vector<bool> parsed(files.size(), false);
+    for (std::size_t i = files.size(); i-- > 0;) {
+        const std::string& name = files[i];
+        engine::log(engine::LogLevel::Debug, kTag, "**** sorted filename : %s", name.c_str());
+        std::string text;
+        Dictionary* tree = nullptr;
+        if (readWholeFile(folder + name, text))
+            tree = JsonTreeConverter::sharedConverter()->dictionaryFrom(text.c_str(), nullptr);
+        if (!tree) {
+            engine::log(engine::LogLevel::Warn, kTag, "old save file %s cannot be read; left in place", name.c_str());
+            continue;
+        }
+        parsed[i] = true;
+        const int score = arrayCount(tree, "cleared_stages") + arrayCount(tree, "skipped_stages");
+        if (score > best) {
+            engine::log(engine::LogLevel::Debug, kTag, "**** selected filename : %s", name.c_str());
+            installUserData(tree);
+            best = score;
+        }
+    }
+    if (best >= 0) {
+        makeDataNewType();
+        saveUserData(false);
+    }
+
+    // Only what was read goes: a file that could not be read may yet be
+    // recovered by hand.
+    for (std::size_t i = files.size(); i-- > 0;) {
+        if (!parsed[i]) continue;
+        engine::log(engine::LogLevel::Debug, kTag, "**** remove filename : %s", files[i].c_str());
+        if (::unlink((folder + files[i]).c_str()) != 0)
+            engine::log(engine::LogLevel::Warn, kTag, "cannot remove %s", files[i].c_str());
+    }
+    finish();
+}
+
+void DataManager::unlockWorldForBugUser20140828() {
+    engine::UserDefault* flags = engine::UserDefault::getInstance();
+    if (flags->getBoolForKey(kUnlockRepairFlag, false)) return;
+    // Without a save there is nothing to repair yet; the next start tries again.
+    if (!mUserData) return;
+
+    const std::string world = getWorldID(getWorldStageIdxFromUid(getLastOfClearedStage(false)).world);
+    const int c = indexOfWorldIDFromShow(world);
+    if (c >= 0 && c < static_cast<int>(mWorldIdListOrderByShow.size()) - 1) {
+        for (int i = 0; i <= c; ++i) {
+            const std::string& id = mWorldIdListOrderByShow[static_cast<std::size_t>(i)];
+            if (!didUnlockWorld(id)) unlockWorld(id);
+        }
+    }
+    saveUserData(true);
+    flags->setBoolForKey(kUnlockRepairFlag, true);
+    flags->flush();
+}
+
+// ---- worlds ----
+
+const std::vector<std::string>& DataManager::getWorldIDList() {
+    return mWorldIdList;
+}
+
+const std::vector<std::string>& DataManager::getWorldIDListOrderByShow() {
+    return mWorldIdListOrderByShow;
+}
+
+int DataManager::getTotalNumberOfWorlds() {
+    return static_cast<int>(mWorldIdList.size());
+}
+
+int DataManager::getNumberOfNormalWorlds() {
+    return static_cast<int>(std::count_if(mWorldIdList.begin(), mWorldIdList.end(),
+                                          [](const std::string& id) { return contains(id, "world"); }));
+}
+
+bool DataManager::isWorldOpen(const std::string& id) {
+    return indexOfWorldID(id) >= 0;
+}
+
+int DataManager::indexOfWorldID(const std::string& id) {
+    auto it = std::find(mWorldIdList.begin(), mWorldIdList.end(), id);
+    return it == mWorldIdList.end() ? -1 : static_cast<int>(it - mWorldIdList.begin());
+}
+
+int DataManager::indexOfWorldIDFromShow(const std::string& id) {
+    auto it = std::find(mWorldIdListOrderByShow.begin(), mWorldIdListOrderByShow.end(), id);
+    return it == mWorldIdListOrderByShow.end() ? -1 : static_cast<int>(it - mWorldIdListOrderByShow.begin());
+}
+
+int DataManager::getWorldOrderIndex(const std::string& id) {
+    const int index = indexOfWorldID(id);
+    return index < 0 ? getTotalNumberOfWorlds() : index;
+}
+
+int DataManager::getWorldOrderIndexOrderByShow(const std::string& id) {
+    const int index = indexOfWorldIDFromShow(id);
+    return index < 0 ? static_cast<int>(mWorldIdListOrderByShow.size()) : index;
+}
+
+int DataManager::getWorldOrderIndexOrderByShowDivisionHell(const std::string& id) {
+    const bool hell = isHellWorld(id);
+    int position = 0;
+    for (const std::string& world : mWorldIdListOrderByShow) {
+        if (isHellWorld(world) != hell) continue;
+        if (world == id) return position;
+        ++position;
+    }
+    return position;
+}
+
+int DataManager::chageWorldDataIndexToShowIndex(int index) {
+    return indexOfWorldIDFromShow(getWorldID(index));
+}
+
+// ---- stages ----
+
+StageInfo* DataManager::stageInfo(const std::string& uid) {
+    auto it = mStageMap.find(uid);
+    return it == mStageMap.end() ? nullptr : it->second;
+}
+
+std::string DataManager::firstStageUid() {
+    return mStageUids.empty() ? getUidForStage(0, 0) : mStageUids.front();
+}
+
+std::string DataManager::lastStageUid() {
+    return mStageUids.empty() ? getUidForStage(0, 0) : mStageUids.back();
+}
+
+WorldStageIndex DataManager::indexFromRecord(const StageInfo& stage) {
+    WorldStageIndex index;
+    if (stage.world >= 1 && stage.world <= getTotalNumberOfWorlds()) index.world = stage.world - 1;
+    if (stage.stage >= 1 && stage.stage - 1 <= lastStageIndexOf(getWorldID(index.world))) index.stage = stage.stage - 1;
+    return index;
+}
+
+std::string DataManager::getUidForStage(int world, int stage) {
+    const std::string id = getWorldID(world);
+    const int k = getWorldOrderIndexOrderByShowDivisionHell(id) + 1;
+    return (isHellWorld(id) ? "stage.h" : "stage.w") + Utils::to_string(k) + ".s" +
+           std::to_string(static_cast<long long>(stage) + 1);
+}
+
+WorldStageIndex DataManager::getWorldStageIdxFromUid(const std::string& uid) {
+    StageInfo* stage = stageInfo(uid == kAllCleared ? lastStageUid() : uid);
+    if (!stage) stage = stageInfo(firstStageUid());
+    return stage ? indexFromRecord(*stage) : WorldStageIndex{};
+}
+
+int DataManager::getStageOrderIndex(const std::string& uid) {
+    const int length = static_cast<int>(mStageUids.size());
+    if (uid == kNoClearedStage) return 0;
+    if (uid == kAllCleared) return length - 1;
+    auto it = std::find(mStageUids.begin(), mStageUids.end(), uid);
+    return it == mStageUids.end() ? length : static_cast<int>(it - mStageUids.begin()) + 1;
+}
+
+int DataManager::getStageOrderIndexDivisionHell(const std::string& uid) {
+    if (uid == kNoClearedStage) return 0;
+    if (uid == kAllCleared) return static_cast<int>(mStageUids.size()) - 1;
+    const bool hell = isHellWorld(getWorldID(getWorldStageIdxFromUid(uid).world));
+    int count = 0;
+    for (const std::string& entry : mStageUids) {
+        // Hell stage uids are the ones holding an "h" ("stage.h1.s1").
+        if ((entry.find('h') != std::string::npos) == hell) ++count;
+        if (entry == uid) return count;
+    }
+    return 0;
+}
+
+std::string DataManager::getNextStageUid(int world, int stage) {
+    const std::string id = getWorldID(world);
+    if (stage < lastStageIndexOf(id)) return getUidForStage(world, stage + 1);
+    const int show = indexOfWorldIDFromShow(id);
+    if (show >= 0 && static_cast<std::size_t>(show) + 1 < mWorldIdListOrderByShow.size()) {
+        const std::string& next = mWorldIdListOrderByShow[static_cast<std::size_t>(show) + 1];
+        if (isWorldOpen(next)) return getUidForStage(indexOfWorldID(next), 0);
+    }
+    return getUidForStage(world, stage);
+}
+
+// ---- progress ----
+
+bool DataManager::isClearedStageUid(const std::string& uid) {
+    return mClearedStages.count(uid) != 0;
+}
+
+bool DataManager::isSkippedStageUid(const std::string& uid) {
+    return mSkippedStages.count(uid) != 0;
+}
+
+bool DataManager::worldCompleteCheckWithLastStageUid(const std::string& uid) {
+    return isClearedStageUid(uid) || isSkippedStageUid(uid);
+}
+
+int DataManager::getClearedStageCount() {
+    return static_cast<int>(mClearedStages.size());
+}
+
+void DataManager::addClearedStage(const std::string& uid) {
+    if (!mUserData) return;
+    mClearedStages.insert(uid);
+    saveUserData(false);
+}
+
+void DataManager::addSkippedStage(const std::string& uid) {
+    if (!mUserData) return;
+    mSkippedStages.insert(uid);
+    saveUserData(false);
+}
+
+bool DataManager::didUnlockWorld(const std::string& id) {
+    return mUnlockedWorlds.count(id) != 0;
+}
+
+void DataManager::unlockWorld(const std::string& id) {
+    if (!mUserData) return;
+    mUnlockedWorlds.insert(id);
+    saveUserData(false);
+}
+
+std::string DataManager::getLastOfClearedStage(bool hell) {
+    WorldStageIndex best;
+    auto visit = [&](const std::string& uid) {
+        const WorldStageIndex p = getWorldStageIdxFromUid(uid);
+        if (isHellWorld(getWorldID(p.world)) != hell) return;
+        if (p.world > best.world) {
+            best = p;
+        } else if (p.world == best.world && p.stage > best.stage) {
+            best.stage = p.stage;
+        }
+    };
+    for (const std::string& uid : mClearedStages)
+        visit(uid);
+    for (const std::string& uid : mSkippedStages)
+        visit(uid);
+    return getUidForStage(best.world, best.stage);
+}
+
+std::string DataManager::getLastOfClearedStageMergeAllWorld() {
+    // Ranked by the show order, so every hell stage comes after every normal one.
+    WorldStageIndex best;
+    int bestShow = chageWorldDataIndexToShowIndex(best.world);
+    auto visit = [&](const std::string& uid) {
+        const WorldStageIndex p = getWorldStageIdxFromUid(uid);
+        const int show = chageWorldDataIndexToShowIndex(p.world);
+        if (show > bestShow) {
+            best = p;
+            bestShow = show;
+        } else if (show == bestShow && p.stage > best.stage) {
+            best.stage = p.stage;
+        }
+    };
+    for (const std::string& uid : mClearedStages)
+        visit(uid);
+    for (const std::string& uid : mSkippedStages)
+        visit(uid);
+    return getUidForStage(best.world, best.stage);
+}
+
+std::string DataManager::getStageToChallange(bool hell) {
+    if (mClearedStages.empty() && mSkippedStages.empty()) return firstStageUid();
+    const WorldStageIndex p = getWorldStageIdxFromUid(getLastOfClearedStage(hell));
+    return getNextStageUid(p.world, p.stage);
+}
+
+std::string DataManager::getStageToChallangeMergeAllWorld() {
+    if (mClearedStages.empty() && mSkippedStages.empty()) return firstStageUid();
+    const WorldStageIndex p = getWorldStageIdxFromUid(getLastOfClearedStageMergeAllWorld());
+    return getNextStageUid(p.world, p.stage);
+}
+
+std::string DataManager::getWorldIDToUnlock() {
+    const std::string id = getWorldID(getWorldStageIdxFromUid(getLastOfClearedStage(false)).world);
+    int show = indexOfWorldIDFromShow(id);
+    std::string r = id;
+    const int last = static_cast<int>(mWorldIdListOrderByShow.size()) - 1;
+    while (didUnlockWorld(r) && show >= 0 && show < last) {
+        ++show;
+        r = mWorldIdListOrderByShow[static_cast<std::size_t>(show)];
+    }
+    return r;
+}
+
+int DataManager::getWorldIndexToUnlock() {
+    return getWorldOrderIndex(getWorldIDToUnlock());
+}
+
+bool DataManager::canEnterStage(const std::string& uid, bool special) {
+    if (!special) return worldCompleteCheckWithLastStageUid(uid) || uid == getStageToChallange(false);
+
+    const std::string worldUid = uid.substr(0, uid.find('_'));
+    SpecialWorldInfo* world = getSpecialWorldInfoByUid(worldUid);
+    if (!world) return false;
+    const std::string now = QVGameUtils::sharedInstance()->getLocalTimeWithDelta(0);
+    const std::string today = now.substr(0, std::min<std::size_t>(8, now.size()));
+    const bool open = today.size() == 8 && today >= world->open_date && today <= world->close_date &&
+                      world->open_day.count(Utils::getCurrentWeekday()) != 0;
+    if (!open) return false;
+    return worldCompleteCheckWithLastStageUid(uid) || uid == getStageToChallangeForSpecialWorld(worldUid);
+}
+
+bool DataManager::isSpecialStageUid(const std::string& uid) {
+    if (contains(uid, "special")) return true;
+    const std::size_t mark = uid.find('_');
+    return mark != std::string::npos && getSpecialWorldInfoByUid(uid.substr(0, mark)) != nullptr;
+}
+
+std::string DataManager::clearRecordKey(const std::string& uid, bool hell, bool special) {
+    if (special) return uid;
+    if (hell) return "hell_" + Utils::to_string(getStageOrderIndexDivisionHell(uid));
+    return "stage_" + Utils::to_string(getStageOrderIndex(uid));
+}
+
+float DataManager::getClearRecord(const std::string& uid) {
+    if (!mUserData) return -1.0f;
+    const bool special = isSpecialStageUid(uid);
+    const bool hell = !special && isHellWorld(getWorldID(getWorldStageIdxFromUid(uid).world));
+    const std::string key = clearRecordKey(uid, hell, special);
+
+    Dictionary* records = dictionaryAt(mUserData, "clear_record");
+    if (!records) {
+        mUserData->setObject(Dictionary::create(), "clear_record");
+        return -1.0f;
+    }
+    BoxedNumber* ms = numberAt(records, key);
+    return ms ? static_cast<float>(ms->getIntValue() / 1000.0) : -1.0f;
+}
+
+void DataManager::setClearRecord(const std::string& uid, bool hell, bool special, float seconds) {
+    if (!mUserData) return;
+    const int ms = BoxedNumber::truncateToInt(seconds * 1000.0f);
+    const std::string key = clearRecordKey(uid, hell, special || isSpecialStageUid(uid));
+
+    Dictionary* records = dictionaryAt(mUserData, "clear_record");
+    if (!records) {
+        records = Dictionary::create();
+        mUserData->setObject(records, "clear_record");
+    }
+    BoxedNumber* stored = numberAt(records, key);
+    if (!stored || ms < stored->getIntValue()) records->setObject(BoxedNumber::create(ms), key);
+    saveUserData(false);
+}
+
+// ---- special worlds ----
+
+std::string DataManager::getStageToChallangeForSpecialWorld(const std::string& uid) {
+    // Only this world's own stages: "special1" must not count "special10_5".
+    const std::string prefix = uid + "_";
+    int best = 0;
+    auto visit = [&](const std::string& stage) {
+        if (stage.compare(0, prefix.size(), prefix) == 0) best = std::max(best, leadingNumber(stage, prefix.size()));
+    };
+    for (const std::string& stage : mClearedStages)
+        visit(stage);
+    for (const std::string& stage : mSkippedStages)
+        visit(stage);
+    return Utils::stringFormat("%s_%d", uid.c_str(), best + 1);
+}
+
+std::vector<MapData*> DataManager::getMapDataForSpecialWorld(const std::string& uid, int index) {
+    return getMapdataForStage(uid + "_" + std::to_string(static_cast<long long>(index) + 1));
+}
+
+// ---- stage records and stage files ----
+
+std::string DataManager::currentStageUid() {
+    return getUidForStage(getSelectedWorldIndex(), getSelectedStageIndex());
+}
+
+int DataManager::specialWorldReward(std::vector<int> SpecialWorldInfo::*rewards) {
+    SpecialWorldInfo* world = getSpecialWorldInfoByUid(getSelectedSpecialWorldId());
+    const int index = getSelectedSpecialWorldStage();
+    if (!world || index < 0 || static_cast<std::size_t>(index) >= (world->*rewards).size()) return 0;
+    return (world->*rewards)[static_cast<std::size_t>(index)];
+}
+
+int DataManager::getStageClearReward(const std::string& uid) {
+    if (getIsSpecialWorldSelected()) return specialWorldReward(&SpecialWorldInfo::reward_clear);
+    StageInfo* stage = stageInfo(uid);
+    return stage ? stage->reward_diamond : 0;
+}
+
+int DataManager::getShareRewardForStage(const std::string& uid) {
+    if (getIsSpecialWorldSelected()) return specialWorldReward(&SpecialWorldInfo::reward_share);
+    StageInfo* stage = stageInfo(uid);
+    return stage ? stage->reward_diamond_share : 0;
+}
+
+std::string DataManager::getTutorialForStage(const std::string& uid) {
+    StageInfo* stage = stageInfo(uid);
+    return stage ? stage->tutorial : std::string();
+}
+
+std::string DataManager::getMapCreator(const std::string& uid) {
+    StageInfo* stage = stageInfo(uid);
+    return stage ? stage->creator : std::string();
+}
+
+bool DataManager::isBuyPopupStage(const std::string& uid) {
+    StageInfo* stage = stageInfo(uid);
+    return stage && stage->buy_popup != 0;
+}
+
+const std::vector<StageDialogLine>& DataManager::getDialogTextForStage(const std::string& uid) {
+    static const std::vector<StageDialogLine> kNoLines;
+    if (getIsSpecialWorldSelected()) return kNoLines;
+    StageInfo* stage = stageInfo(uid);
+    return stage ? stage->dialog : kNoLines;
+}
+
+const std::vector<StageDialogLine>& DataManager::getDialogTextForStage(int world, int stage) {
+    return getDialogTextForStage(getUidForStage(world, stage));
+}
+
+const std::vector<StageDialogLine>& DataManager::getDialogTextForCurrentStage() {
+    return getDialogTextForStage(currentStageUid());
+}
+
+bool DataManager::showAdbannerForCurrentStage() {
+    StageInfo* stage = stageInfo(currentStageUid());
+    return stage && stage->show_banner != 0;
+}
+
+std::vector<std::string> DataManager::getFreeItemsForCurrentStage() {
+    if (getIsSpecialWorldSelected()) return {};
+    StageInfo* stage = stageInfo(currentStageUid());
+    return stage ? stage->free_item_id : std::vector<std::string>();
+}
+
+std::string DataManager::getWorldNameFromStageUid(const std::string& uid) {
+    StageInfo* stage = stageInfo(uid);
+    return stage ? getLocalizedString(getWorldID(indexFromRecord(*stage).world)) : std::string();
+}
+
+std::vector<MapData*> DataManager::getMapdataForStage(const std::string& uid) {
+    std::vector<MapData*> cells;
+    if (!isSafeStageName(uid)) {
+        engine::logText(engine::LogLevel::Warn, kTag, "refused stage file name: \"" + uid + "\"");
+        return cells;
+    }
+    const std::string path = "mapdata/" + uid + ".dat";
+    std::string text;
+    if (!readWholeFile(path, text)) return cells;
+    Dictionary* root = JsonTreeConverter::sharedConverter()->dictionaryFrom(text.c_str(), nullptr);
+    if (!root) {
+        engine::logText(engine::LogLevel::Warn, kTag, path + " is not a stage file");
+        return cells;
+    }
+    cells.reserve(kCellCount);
+    for (const auto& entry : *root) {
+        std::size_t index = 0;
+        auto* source = dynamic_cast<Dictionary*>(entry.object);
+        if (!cellIndexOf(entry.key, index) || index > cells.size() || index >= kCellCount || !source) {
+            engine::logText(engine::LogLevel::Warn, kTag, path + ": cell \"" + entry.key + "\" skipped");
+            continue;
+        }
+        MapData* cell = MapData::create();
+        cell->retain();
+        for (const auto& value : *source)
+            cell->setObject(value.object, value.key);
+        cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(index), cell);
+    }
+    return cells;
+}
+
+std::vector<MapData*> DataManager::getMapdataForStage(int world, int stage) {
+    return getMapdataForStage(getUidForStage(world, stage));
+}
+
+std::vector<MapData*> DataManager::getMapdataForCurrentStage() {
+    if (getIsSpecialWorldSelected())
+        return getMapDataForSpecialWorld(getSelectedSpecialWorldId(), getSelectedSpecialWorldStage());
+    return getMapdataForStage(currentStageUid());
 }

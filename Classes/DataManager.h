@@ -14,6 +14,7 @@
 #include "ShopItem.h"
 #include "SpecialWorldInfo.h"
 #include "StageInfo.h"
+#include "WorldStageIndex.h"
 #include "engine/base/Containers.h"
 
 class DataManagerTestAccess;
@@ -80,10 +81,121 @@ public:
 
     std::vector<std::string> getSpecialWorldList();
     SpecialWorldInfo* getSpecialWorldInfoByUid(const std::string& uid);
+    // The world's next stage to play: the one after the highest stage number
+    // cleared or skipped.
+    std::string getStageToChallangeForSpecialWorld(const std::string& uid);
+    // The cells of the world's stage at a 0-based index; one reference each
+    // for the caller.
+    std::vector<MapData*> getMapDataForSpecialWorld(const std::string& uid, int index);
 
+    // ---- save data ("userdata" in the property store) ----
+    // Reads the stored text and installs it; an empty store gets the
+    // new-user record. Unreadable text is kept under "userdata_unreadable"
+    // and replaced by a new record that is not uploaded. True once a tree is
+    // installed.
+    bool loadUserData();
+    // Non-empty text: installs its tree, false when it does not parse. Null
+    // or empty: installs and stores the new-user record.
+    bool loadUserData(const char* text);
+    // Writes the working sets back into the tree, stores the tree's text and,
+    // when asked and logged in, uploads it. Without a tree it stores nothing.
+    void saveUserData(bool upload);
+    void saveClearedStageData();
+    void saveSkippedStageData();
+    void saveUnlockWorldData();
+    void saveCostumeData();
+    // Interim: the chat user is not written into the tree yet.
+    void saveChatData();
+    // Rebuilds the cleared, skipped, unlocked and owned sets and the worn
+    // costume from the tree.
+    void makeDataNewType();
+    // Once per installation, before loading: adopts the best old save file
+    // and deletes the files it read.
+    void dataMigrationToGameProperty();
+    // Once per installation: unlocks every world up to the furthest one
+    // played, for players whose unlocks were lost.
+    void unlockWorldForBugUser20140828();
+    // The tree itself (null before loading).
+    engine::Dictionary* getUserData();
+
+    // ---- worlds ----
+    const std::vector<std::string>& getWorldIDList();
+    const std::vector<std::string>& getWorldIDListOrderByShow();
+    int getTotalNumberOfWorlds();
+    int getNumberOfNormalWorlds();
     // The play-order id at index; "world01" outside the list.
     std::string getWorldID(int index);
+    // A released world (says nothing about unlocking).
+    bool isWorldOpen(const std::string& id);
+    // -1 when absent.
+    int indexOfWorldID(const std::string& id);
+    int indexOfWorldIDFromShow(const std::string& id);
+    // The list length when absent.
+    int getWorldOrderIndex(const std::string& id);
+    int getWorldOrderIndexOrderByShow(const std::string& id);
+    // Position among the worlds of the id's own kind (normal or hell) in the
+    // show order; the number of worlds of that kind when absent.
+    int getWorldOrderIndexOrderByShowDivisionHell(const std::string& id);
+    int chageWorldDataIndexToShowIndex(int index);
+
+    // ---- stages ----
     std::vector<std::string> getStageList();
+    std::string getUidForStage(int world, int stage);
+    WorldStageIndex getWorldStageIdxFromUid(const std::string& uid);
+    // 1-based position in the stage list.
+    int getStageOrderIndex(const std::string& uid);
+    // 1-based position among the stages of the uid's own kind.
+    int getStageOrderIndexDivisionHell(const std::string& uid);
+    std::string getNextStageUid(int world, int stage);
+
+    // ---- progress ----
+    bool isClearedStageUid(const std::string& uid);
+    bool isSkippedStageUid(const std::string& uid);
+    bool worldCompleteCheckWithLastStageUid(const std::string& uid);
+    int getClearedStageCount();
+    void addClearedStage(const std::string& uid);
+    void addSkippedStage(const std::string& uid);
+    bool didUnlockWorld(const std::string& id);
+    void unlockWorld(const std::string& id);
+    // The furthest stage cleared or skipped, of one kind or over all worlds.
+    std::string getLastOfClearedStage(bool hell);
+    std::string getLastOfClearedStageMergeAllWorld();
+    // The stage to play next, of one kind or over all worlds.
+    std::string getStageToChallange(bool hell);
+    std::string getStageToChallangeMergeAllWorld();
+    // The next world in the show order waiting to be unlocked.
+    std::string getWorldIDToUnlock();
+    int getWorldIndexToUnlock();
+    // Whether the stage may be played now.
+    bool canEnterStage(const std::string& uid, bool special);
+    // Best time in seconds; -1 when there is none.
+    float getClearRecord(const std::string& uid);
+    // Keeps the lower of the stored and the given time.
+    void setClearRecord(const std::string& uid, bool hell, bool special, float seconds);
+
+    // ---- stage records and stage files ----
+    // While a special world is selected, the two rewards are its rewards for
+    // the selected special-world stage, whatever uid is passed.
+    int getStageClearReward(const std::string& uid);
+    int getShareRewardForStage(const std::string& uid);
+    std::string getTutorialForStage(const std::string& uid);
+    std::string getMapCreator(const std::string& uid);
+    bool isBuyPopupStage(const std::string& uid);
+    // The record's own lines; empty while a special world is selected.
+    const std::vector<StageDialogLine>& getDialogTextForStage(const std::string& uid);
+    const std::vector<StageDialogLine>& getDialogTextForStage(int world, int stage);
+    const std::vector<StageDialogLine>& getDialogTextForCurrentStage();
+    bool showAdbannerForCurrentStage();
+    std::vector<std::string> getFreeItemsForCurrentStage();
+    // The localized name of the stage's world; "" for a stage not in the
+    // catalogue.
+    std::string getWorldNameFromStageUid(const std::string& uid);
+    // The cells of "mapdata/<uid>.dat", cell i at position i; the caller
+    // holds one reference per cell. Empty when the file is missing, is not a
+    // stage file, or the uid would name a file outside "mapdata/".
+    std::vector<MapData*> getMapdataForStage(const std::string& uid);
+    std::vector<MapData*> getMapdataForStage(int world, int stage);
+    std::vector<MapData*> getMapdataForCurrentStage();
 
     // ---- settings ("setting" section; every value has a default) ----
     int getRewardForNewUser();
@@ -151,6 +263,25 @@ private:
     std::string timeWindowPopup(const char* textKey, const char* openKey, const char* closeKey);
 
     void loadStageSection(engine::Object* section);
+    static bool readStageRecord(engine::Dictionary* entry, const std::string& language, StageInfo& stage);
+
+    // Swaps the tree in under the save mutex; the manager holds one reference.
+    void installUserData(engine::Dictionary* tree);
+    static engine::Dictionary* makeNewUserRecord();
+    void storeStringSet(const std::set<std::string>& values, const char* key);
+
+    StageInfo* stageInfo(const std::string& uid);
+    // The first and last uid of the stage list ("stage.w1.s1" when empty).
+    std::string firstStageUid();
+    std::string lastStageUid();
+    // A record's world and stage numbers as indexes, out-of-range ones as 0.
+    WorldStageIndex indexFromRecord(const StageInfo& stage);
+    // A stage of a special world: its uid holds "special", or what precedes
+    // its first "_" is a special world of the catalogue.
+    bool isSpecialStageUid(const std::string& uid);
+    std::string clearRecordKey(const std::string& uid, bool hell, bool special);
+    int specialWorldReward(std::vector<int> SpecialWorldInfo::*rewards);
+    std::string currentStageUid();
     void loadSpecialWorldSection(engine::Object* section);
     void loadCpcAdSection(engine::Object* section);
     void loadGameDataStrings(engine::Object* section);

@@ -347,7 +347,8 @@ TEST_F(GameDataLoadingTest, GameDataStrings) {
 TEST_F(GameDataLoadingTest, StagesAndSpecialWorldsByTheirOwnUid) {
     dm->parseGameDataFromJSON(R"({
       "stage": {"order": ["s1", "s2", "s1", 7, "nothing", "s3"], "data": {
-        "s1": {"uid": "stage.w1.s1"}, "s2": {"uid": "stage.w1.s2"}, "s3": {"world": 1}}},
+        "s1": {"uid": "stage.w1.s1", "world": 1, "stage": 1}, "s2": {"uid": "stage.w1.s2", "world": 1, "stage": 2},
+        "s3": {"world": 1, "stage": 3}}},
       "special_world.v2": {"order": ["first", "second", "third"], "data": {
         "first": {"uid": "special01", "type": "normal", "reward_share": [1, "x", 2], "reward_clear": [5, null],
                   "open_day": [1, "2", 3], "creator": ["a", 1]},
