@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "PlayerAPIDelegate.h"
 #include "engine/base/Object.h"
 
@@ -16,6 +18,8 @@ public:
     bool isLoggedIn() { return false; }
     // Interim: nothing is sent while there is no session.
     void saveUserData() {}
+    // Interim: no server answers yet, so every counter is its base of 0.
+    int getCounter(const std::string&) { return 0; }
 
 private:
     PlayerAPIManager() = default;

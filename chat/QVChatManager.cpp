@@ -1,11 +1,46 @@
 #include "QVChatManager.h"
 
+#include <cstdio>
+
 namespace {
 bool g_paused = false;
 int g_finalized = 0;
+std::vector<std::string> g_calls;
 }  // namespace
 
-void QVChatManager::OnApplicationPause(bool paused) { g_paused = paused; }
-void QVChatManager::Finalize() { ++g_finalized; }
-bool QVChatManager::isPausedForTesting() { return g_paused; }
-int QVChatManager::finalizeCountForTesting() { return g_finalized; }
+void QVChatManager::OnApplicationPause(bool paused) {
+    g_paused = paused;
+}
+void QVChatManager::Finalize() {
+    ++g_finalized;
+}
+
+void QVChatManager::AddChatBar(engine::Node*, float x, float y, float yOffset, int type) {
+    char text[96];
+    std::snprintf(text, sizeof text, "AddChatBar(%g,%g,%g,%d)", static_cast<double>(x), static_cast<double>(y),
+                  static_cast<double>(yOffset), type);
+    g_calls.push_back(text);
+}
+
+void QVChatManager::RemoveChatBar() {
+    g_calls.push_back("RemoveChatBar()");
+}
+void QVChatManager::HideChatDialog() {
+    g_calls.push_back("HideChatDialog()");
+}
+bool QVChatManager::OnBackBtn() {
+    return false;
+}
+
+bool QVChatManager::isPausedForTesting() {
+    return g_paused;
+}
+int QVChatManager::finalizeCountForTesting() {
+    return g_finalized;
+}
+const std::vector<std::string>& QVChatManager::callsForTesting() {
+    return g_calls;
+}
+void QVChatManager::clearCallsForTesting() {
+    g_calls.clear();
+}
