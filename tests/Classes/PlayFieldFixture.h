@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Ball.h"
 #include "BaseLayer.h"
+#include "Effect.h"
 #include "GameLayer.h"
+#include "LayoutLoaders.h"
 #include "GameObject.h"
 #include "MapTile.h"
 #include "SaveDataFixture.h"
 #include "SoundManager.h"
 #include "support/FrameDriver.h"
+#include "support/ResourceScope.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -94,6 +98,8 @@ protected:
         dm->parseGameDataFromJSON(fixture("gamedata/complete.json").c_str());
         ASSERT_TRUE(dm->loadUserData());
         dm->makeDataNewType();
+        resources = std::make_unique<ResourceScope>(contentDir());
+        registerBuilderLoader<Effect, engine::NodeLoader>("Effect");
         layer = GameLayer::create();
         layer->retain();
         BaseLayer::setRunningLayer(layer);
@@ -104,6 +110,7 @@ protected:
         engine::Director::getInstance()->reset();
         layer->release();
         pool.drain();
+        resources.reset();
         SaveDataTest::TearDown();
     }
 
@@ -137,5 +144,14 @@ protected:
     }
     static void clearPlayed() { engine::AudioEngine::getInstance()->clearCalls(); }
 
+    // The effects read from this file and added to the layer.
+    int effectsOn(int z) const {
+        int n = 0;
+        for (engine::Node* child : layer->getChildren())
+            if (dynamic_cast<Effect*>(child) && child->getZOrder() == z) ++n;
+        return n;
+    }
+
     GameLayer* layer = nullptr;
+    std::unique_ptr<ResourceScope> resources;
 };
