@@ -132,6 +132,9 @@ protected:
         engine::Director::getInstance()->runWithScene(scene);
         testsupport::FrameDriver::frame();
         BaseLayer::setRunningLayer(layer);
+        // Entering froze the objects until the start.
+        for (engine::Node* child : layer->getChildren())
+            if (auto* object = dynamic_cast<GameObject*>(child)) object->resume();
     }
 
     // The effects played since the test began (or the last clear), in order.
