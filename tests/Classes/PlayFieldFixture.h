@@ -98,7 +98,8 @@ protected:
         dm->parseGameDataFromJSON(fixture("gamedata/complete.json").c_str());
         ASSERT_TRUE(dm->loadUserData());
         dm->makeDataNewType();
-        resources = std::make_unique<ResourceScope>(contentDir());
+        resources = std::make_unique<ResourceScope>(contentDir(), std::vector<std::string>{TUMBLEROO_GENERATED_CONTENT_DIR});
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ccbResources/ui001.plist");
         registerBuilderLoader<Effect, engine::NodeLoader>("Effect");
         layer = GameLayer::create();
         layer->retain();
