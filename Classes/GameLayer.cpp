@@ -1120,14 +1120,14 @@ void GameLayer::touchesBegan(Set* touches) {
 }
 
 void GameLayer::touchesEnded(Set*) {
-    touchEnded();
+    endTouch();
 }
 
 void GameLayer::touchesCancelled(Set*) {
-    touchEnded();
+    endTouch();
 }
 
-void GameLayer::touchEnded() {
+void GameLayer::endTouch() {
     if (!mBall) return;
     if (!Utils::getChildByTagRecursive(this, TAG_START_TUTORIAL) || mTutorialPhase == 0) {
         mBall->accelerateTo(0);

@@ -242,7 +242,7 @@ private:
     // The frame step runs only with a ball.
     void scheduleFrameStep();
     void stopFrameStep();
-    void touchEnded();
+    void endTouch();
     // The start tutorial's hand and hint after a lifted finger or a goal.
     void freezeForTutorial(int handTag);
     void startSequence();
