@@ -737,7 +737,6 @@ void DataManager::makeShopItemMap(Dictionary* section) {
     }
 }
 
-void DataManager::makeEventCashItemMap(Dictionary* /*section*/) {}
 void DataManager::makeRoomItemMap(Dictionary* /*section*/) {}
 void DataManager::makeRoomVisitorMap(Dictionary* /*section*/) {}
 void DataManager::makeRoomFoodMap(Dictionary* /*section*/) {}
@@ -1038,8 +1037,6 @@ void DataManager::saveCostumeData() {
     storeStringSet(mOwnedCostumes, "costume_list");
     mUserData->setObject(String::create(mSelectedCostumeUid), "select_costume");
 }
-
-void DataManager::saveChatData() {}
 
 void DataManager::saveUserData(bool upload) {
     if (!mUserData) {

@@ -2,22 +2,25 @@
 
 #include "Ball.h"
 #include "Bullet.h"
+#include "Dialog.h"
 #include "Effect.h"
 #include "IntroLayer.h"
 #include "LayoutLoaders.h"
+#include "Loading.h"
 #include "MapTile.h"
 
-IntroScene* IntroScene::create() {
-    return engine::createAutoreleased<IntroScene>();
-}
+IntroScene* IntroScene::create() { return engine::createAutoreleased<IntroScene>(); }
 
 bool IntroScene::init() {
+    // The loaders several screens need; a repeated registration changes
+    // nothing. Interim: the title scene's own version registers the rest.
     registerBuilderLoader<IntroLayer>("IntroScene");
-    // The classes several screens read from layout files, once for the run.
+    registerBuilderLoader<Dialog, engine::NodeLoader>("Dialog");
+    registerBuilderLoader<Effect, engine::NodeLoader>("Effect");
+    registerBuilderLoader<Loading>("Loading");
     registerBuilderLoader<Ball, GameObjectLoader>("Ball");
     registerBuilderLoader<MapTile, GameObjectLoader>("MapTile");
     registerBuilderLoader<Bullet, GameObjectLoader>("Bullet");
-    registerBuilderLoader<Effect, engine::NodeLoader>("Effect");
     mLayoutFileName = "ui/ui_intro.ccbi";
     return BaseScene::init();
 }

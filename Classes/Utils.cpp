@@ -17,6 +17,7 @@
 #include "GameActivity.h"
 #include "GameObjectType.h"
 #include "MapData.h"
+#include "MaskSprite.h"
 #include "NoloUtil.h"
 #include "PlayerAPIManager.h"
 #include "QVGameCoupon.h"
@@ -218,6 +219,8 @@ void Utils::changeAllMenuItemToTouchBegin(Node* node) {
         if (child->getChildrenCount() > 0) changeAllMenuItemToTouchBegin(child);
     }
 }
+
+MaskSprite* Utils::createMaskSprite(Sprite* picture, Sprite* mask) { return MaskSprite::create(picture, mask); }
 
 bool Utils::isTablet() {
     const Size& frame = Director::getInstance()->getFrameSize();

@@ -14,6 +14,7 @@ class Node;
 class Scene;
 class Sprite;
 }
+class MaskSprite;
 
 // Static helpers shared by every screen.
 class Utils {
@@ -34,6 +35,8 @@ public:
     static const char* getFontName();
     static void changeAllLabelFontRecursive(engine::Node* node);
     static void changeAllMenuItemToTouchBegin(engine::Node* node);
+    // MaskSprite::create(picture, mask).
+    static MaskSprite* createMaskSprite(engine::Sprite* picture, engine::Sprite* mask);
     static bool isTablet();
     static float getDialogScale();
     static std::string getAppId();
