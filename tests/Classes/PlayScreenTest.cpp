@@ -37,6 +37,7 @@ constexpr int kHell01 = 6;
 
 class PlayScreenTest : public testsupport::PlayTest {
 protected:
+    std::string catalogue() const override { return playCatalogue(); }
     Node* tagged(int tag) const { return Utils::getChildByTagRecursive(layer(), tag); }
     std::vector<std::string> adCalls() const { return AdmobManager::sharedManager()->getCallsForTesting(); }
     bool adCalled(const std::string& call) const {
@@ -263,13 +264,13 @@ TEST_F(PlayScreenTest, HellStagesShowHowManyClearedThem) {
     EXPECT_EQ(tagged(TAG_CLEAR_COUNT_LABEL), nullptr) << "the panel goes by itself";
 
     // A downloaded text is only a format when it holds one integer conversion.
-    Dictionary* catalogue = JsonTreeConverter::sharedConverter()->dictionaryFrom(contentCatalogue().c_str());
+    Dictionary* edited = JsonTreeConverter::sharedConverter()->dictionaryFrom(playCatalogue().c_str());
     Dictionary* english = Dictionary::create();
     english->setObject(String::create("%s made it"), "clear_players");
     Dictionary* strings = Dictionary::create();
     strings->setObject(english, "en");
-    catalogue->setObject(strings, "string");
-    loadCatalogue(JsonTreeConverter::sharedConverter()->strFrom(catalogue));
+    edited->setObject(strings, "string");
+    loadCatalogue(JsonTreeConverter::sharedConverter()->strFrom(edited));
     selectStage(kHell01, 1);
     open();
     ASSERT_NE(tagged(TAG_CLEAR_COUNT_LABEL), nullptr);
@@ -288,7 +289,6 @@ TEST_F(PlayScreenTest, InterstitialsAreCachedFromTheTenthStageAndInSpecialWorlds
     } cases[] = {{8, false}, {9, true}};
     for (const Case& c : cases) {
         AdmobManager::sharedManager()->clearCallsForTesting();
-        dm->addClearedStage("stage.w1.s9");  // its tutorial would hold the start
         selectStage(kWorld01, c.stage);
         ASSERT_EQ(dm->getStageOrderIndex(dm->getUidForStage(kWorld01, c.stage)), c.stage + 1);
         GameLayer* game = open();

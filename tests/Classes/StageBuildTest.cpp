@@ -28,6 +28,7 @@ constexpr int kWorld12 = 14;
 
 class StageBuildTest : public testsupport::PlayTest {
 protected:
+    std::string catalogue() const override { return playCatalogue(); }
     std::vector<GameObject*> ofType(int type) const {
         std::vector<GameObject*> out;
         for (GameObject* o : objects())

@@ -46,7 +46,7 @@ void PlayTest::SetUp() {
     AdmobManager::sharedManager()->clearCallsForTesting();
     QVChatManager::clearCallsForTesting();
     useFrame(1136, 640);
-    loadCatalogue(contentCatalogue());
+    loadCatalogue(catalogue());
     // As the title scene registers them, once for the run.
     registerBuilderLoader<Ball, GameObjectLoader>("Ball");
     registerBuilderLoader<MapTile, GameObjectLoader>("MapTile");
@@ -98,6 +98,11 @@ std::string PlayTest::readFile(const std::string& path) {
 
 std::string PlayTest::contentCatalogue() {
     static const std::string text = readFile(std::string(TUMBLEROO_SOURCE_DIR) + "/content/gamedata.json");
+    return text;
+}
+
+std::string PlayTest::playCatalogue() {
+    static const std::string text = readFile(std::string(TUMBLEROO_FIXTURES_DIR) + "/gamedata/play.json");
     return text;
 }
 

@@ -33,7 +33,12 @@ protected:
     // A fresh data manager holding this catalogue (the content pack's by
     // default) and a new player's save data.
     DataManager* loadCatalogue(const std::string& text);
+    // The catalogue SetUp loads; the content pack's unless a test says.
+    virtual std::string catalogue() const { return contentCatalogue(); }
     static std::string contentCatalogue();
+    // tests/fixtures/gamedata/play.json: world01's first ten stages, two of
+    // hell01 and a special world.
+    static std::string playCatalogue();
     static std::string readFile(const std::string& path);
 
     void selectStage(int worldIndex, int stageIndex);
