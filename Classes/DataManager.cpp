@@ -738,10 +738,6 @@ void DataManager::makeShopItemMap(Dictionary* section) {
 }
 
 void DataManager::makeEventCashItemMap(Dictionary* /*section*/) {}
-void DataManager::makeRoomItemMap(Dictionary* /*section*/) {}
-void DataManager::makeRoomVisitorMap(Dictionary* /*section*/) {}
-void DataManager::makeRoomFoodMap(Dictionary* /*section*/) {}
-void DataManager::makeRoomGoldMap(Dictionary* /*section*/) {}
 
 // ---- catalogue lookups ----
 
