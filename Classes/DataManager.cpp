@@ -737,7 +737,6 @@ void DataManager::makeShopItemMap(Dictionary* section) {
     }
 }
 
-void DataManager::makeEventCashItemMap(Dictionary* /*section*/) {}
 
 // ---- catalogue lookups ----
 
@@ -1034,8 +1033,6 @@ void DataManager::saveCostumeData() {
     storeStringSet(mOwnedCostumes, "costume_list");
     mUserData->setObject(String::create(mSelectedCostumeUid), "select_costume");
 }
-
-void DataManager::saveChatData() {}
 
 void DataManager::saveUserData(bool upload) {
     if (!mUserData) {

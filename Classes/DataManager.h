@@ -4,14 +4,18 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "CashItem.h"
 #include "CostumeSetInfo.h"
 #include "CpcAdInfo.h"
+#include "GameItem.h"
 #include "MapData.h"
+#include "QVChatManager.h"
 #include "RoomData.h"
 #include "RoomFood.h"
 #include "RoomGold.h"
@@ -24,6 +28,10 @@
 #include "engine/base/Containers.h"
 
 class DataManagerTestAccess;
+
+// Diamonds at which free diamonds stop: gains, rewards, the mine's entry and
+// the returning-player notifications.
+inline constexpr int FREE_DIAMOND_LIMIT = 15000;
 
 // The game's one model object: the game-data catalogue, the settings, the
 // localized texts, the save data, and what one screen tells the next (the
@@ -69,8 +77,7 @@ public:
 
     void makeCostumeSetMap(engine::Dictionary* section);
     void makeShopItemMap(engine::Dictionary* section);
-    // Interim: the event packs are not built yet; this takes its section and
-    // does nothing.
+    // Event packs by their own "uid" and by store product id.
     void makeEventCashItemMap(engine::Dictionary* section);
 
     CostumeSetInfo* getCostumeSetInfo(const std::string& uid);
@@ -106,8 +113,6 @@ public:
     void saveSkippedStageData();
     void saveUnlockWorldData();
     void saveCostumeData();
-    // Interim: the chat user is not written into the tree yet.
-    void saveChatData();
     // Rebuilds the cleared, skipped, unlocked and owned sets and the worn
     // costume from the tree.
     void makeDataNewType();
@@ -244,6 +249,103 @@ public:
     bool isEditorTestPlay = false;
     bool mWorldChangePending = false;
     bool mWorldUnlockPending = false;
+
+    // ---- shops: costumes by hash, offers, diamond packs, items ----
+    // The first costume built whose uid hashes to this value; null for none.
+    CostumeSetInfo* getCostumeByUid(std::uint32_t hash);
+    // Null as well for an offer dropped from the catalogue.
+    ShopItem* getShopItemByPid(const std::string& productId);
+    // The costume shop's list: an owned costume under its first offer only.
+    std::vector<std::string> getShopItemUidsRemoveDuplicated();
+    // The free-diamond row first, then the packs in catalogue order.
+    std::vector<CashItem> getCashItemList();
+    // One slot per "order" element, filled by each item's 1-based "order";
+    // slots no item names stay empty.
+    std::vector<std::optional<GameItem>> getGameItemList();
+    std::map<std::string, CashItem*>& getEventCashItems();
+    CashItem* getEventCashItemFromUID(const std::string& uid);
+    CashItem* getEventCashItemFromPID(const std::string& productId);
+
+    // ---- special worlds and the mine ----
+    // The stage after the selected special-world stage; the last stage stays
+    // itself.
+    std::string getNextStageUidForSpecialWorld();
+    // Every stage of the world cleared or skipped; a mine always is.
+    bool didClearSpecialWorld(const std::string& uid);
+    engine::Dictionary* getMineProbData();
+    bool isFirstMineReward();
+    void completeFirstMineReward();
+
+    // ---- local notifications ----
+    // Cancels every notification, then schedules the catalogue's unless the
+    // balance is above the free-diamond limit; saves without upload.
+    void addLocalPush();
+    // Diamonds of the first due, unpaid notification (then marked paid), 0 at
+    // the free-diamond limit, -1 when none is due.
+    int getLocalPushReward();
+
+    // ---- chat user ----
+    // False when there is no saved chat user; the record is left as it is.
+    bool LoadChatUserInfo(QVChatManager::UserInfo& info);
+    bool LoadChatUserInfo(QVChatManager::UserInfo* info);
+    // Writes the chat's user into the save tree (the save stores it). Reads
+    // the chat's record here, on the rendering thread, so the chat's own
+    // threads must never write it.
+    void saveChatData();
+    // Final stages of hell worlds cleared, 0 to 5.
+    int getUserGrade();
+
+    // ---- diamonds, rewards and flags ----
+    int getUserDiamond();
+    void useDiamond(int amount);
+    // Adds nothing while the balance is at the limit; a gain that crosses it
+    // cancels the notifications, which offer diamonds.
+    void gainDiamond(int amount, bool upload);
+    void userPurchaseDiamond(int amount);
+    // Reports the first spend after a purchase to the web log.
+    void userFirstUseDiamond(std::string itemName);
+    bool isNewUser();
+    bool didReceivedFirstLaunchReward();
+    void receiveFirstLaunchRewardComplete();
+    int getDayCount();
+    bool isDailyRewardAvailable();
+    void dailyRewardComplete();
+    void toggleMute();
+    bool didBuyRemoveAdItem();
+    void buyRemoveAdItem();
+    bool didBuyIndiaEventItem();
+    void boughtIndiaEventItem();
+    void addCostume(std::string uid);
+    // Reads the stored list, not the working set.
+    bool alreadyBoughtCostume(std::string uid);
+    std::string getSelectedCostumeUid();
+    // Stored by the next save.
+    void setSelectedCostumeUid(std::string uid);
+    // The worn costume's hash (the chat's avatar); 0 when the catalogue lacks it.
+    int getUserSelectedCostume();
+
+    // ---- friends and sharing ----
+    bool canSendGiftToFriend(const char* id);
+    // Time until the next gift as "hh:mm"; "" when none was sent.
+    std::string getRemaingTimeToSendGift(const char* id);
+    void sendGiftComplete(const char* id);
+    bool didSendInvite(const char* id);
+    void sendInviteComplete(const char* id);
+    void askedHelpTo(const char* id);
+    engine::Array* getAskedList();
+    void removeAskedList();
+    void gainKey(const char* id);
+    engine::Array* getKeySenders();
+    int getRemaingKey();
+    void removeAllKeys();
+    void fbShareCompleted();
+    void kakaoShareCompleted();
+    bool didReceivedFacebookReward();
+    bool didReceivedKakaoReward();
+    void postCompleted(std::string postId);
+    bool didReceivedPostReward(std::string postId);
+    // The picture attached to share posts: the worn costume's share picture.
+    std::string getShareIconUrl();
 
 protected:
     DataManager();
@@ -459,4 +561,9 @@ private:
     std::deque<CpcAdInfo> mCpcAdStore;
     std::deque<CostumeSetInfo> mCostumeStore;
     std::deque<ShopItem> mShopItemStore;
+
+    // Event packs: records kept for the life of the process, like the others.
+    std::map<std::string, CashItem*> mEventCashItemMap;
+    std::map<std::string, CashItem*> mEventCashPidMap;
+    std::deque<CashItem> mEventCashItemStore;
 };

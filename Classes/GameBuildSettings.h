@@ -2,8 +2,8 @@
 
 // Values fixed at build time rather than delivered with the game data: the
 // costumes and offers shown only in Korean, the partner app tied to one
-// costume and one offer, and the cross-promotion entry every catalogue ends
-// with.
+// costume and one offer, the cross-promotion entry every catalogue ends with,
+// and the host of the share pictures.
 namespace GameBuildSettings {
 
 // Costumes (and their offers) that load only when the language is "ko".
@@ -26,5 +26,9 @@ inline constexpr const char* kBuiltinCpcIosScheme = "starhopper://";
 inline constexpr const char* kBuiltinCpcIosAppId = "1000000001";
 // A frame of the interface sheet ui011.
 inline constexpr const char* kBuiltinCpcIcon = "cpc_builtin_icon.png";
+
+// The content host of the pictures attached to share posts (scheme included,
+// no trailing "/").
+inline constexpr const char* kShareContentHost = "https://content.quenvale.co.kr";
 
 }  // namespace GameBuildSettings

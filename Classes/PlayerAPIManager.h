@@ -3,19 +3,20 @@
 #include "PlayerAPIDelegate.h"
 #include "engine/base/Object.h"
 
-// The player-server client. Interim: the singleton, its listener, and a
-// session that is never logged in, so a save with upload stays local, until
-// the full client takes its place.
+// The player-server client. Interim: the singleton, its listener, the session
+// question and the upload of the save data; the social-network issue replaces
+// it with the full client.
 class PlayerAPIManager : public engine::Object {
 public:
     static PlayerAPIManager* sharedManager();
     void setDelegate(PlayerAPIDelegate* delegate) { mDelegate = delegate; }
     PlayerAPIDelegate* getDelegate() const { return mDelegate; }
 
-    // Interim: no session yet.
-    bool isLoggedIn() { return false; }
-    // Interim: nothing is sent while there is no session.
-    void saveUserData() {}
+    // Whether the player-server session is logged in.
+    bool isLoggedIn();
+    // Sends the whole save tree as the player meta value "player_info"; no
+    // answer is awaited. Nothing is sent before the save data is loaded.
+    void saveUserData();
 
 private:
     PlayerAPIManager() = default;

@@ -1,0 +1,51 @@
+// The data manager's special-world progress and the diamond mine's data.
+
+#include "DataManager.h"
+#include "DataTreeAccess.h"
+#include "Utils.h"
+
+using engine::Dictionary;
+
+namespace {
+
+std::string specialStageUid(const std::string& world, int number) {
+    return Utils::stringFormat("%s_%d", world.c_str(), number);
+}
+
+}  // namespace
+
+std::string DataManager::getNextStageUidForSpecialWorld() {
+    const std::string& world = mSelectedSpecialWorldId;
+    const int s = mSelectedSpecialWorldStage;
+    SpecialWorldInfo* info = getSpecialWorldInfoByUid(world);
+    // A world gone from the catalogue has no stage after this one.
+    if (!info) return specialStageUid(world, s + 1);
+    if (s + 1 == info->stage_count) return specialStageUid(world, info->stage_count);
+    return specialStageUid(world, s + 2);
+}
+
+bool DataManager::didClearSpecialWorld(const std::string& uid) {
+    SpecialWorldInfo* info = getSpecialWorldInfoByUid(uid);
+    if (!info) return false;
+    // Only the world's own stage uids: "special1" must not count "special10_1".
+    int done = 0;
+    for (int n = 1; n <= info->stage_count; ++n) {
+        const std::string stage = specialStageUid(uid, n);
+        if (mClearedStages.count(stage) || mSkippedStages.count(stage)) ++done;
+    }
+    return done == info->stage_count;
+}
+
+Dictionary* DataManager::getMineProbData() {
+    return mMineProbData;
+}
+
+bool DataManager::isFirstMineReward() {
+    return !mUserData || !mUserData->objectForKey("did_receive_first_mine_reward");
+}
+
+void DataManager::completeFirstMineReward() {
+    if (!mUserData) return;
+    datatree::setInt(mUserData, "did_receive_first_mine_reward", 1);
+    saveUserData(true);
+}
