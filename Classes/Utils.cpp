@@ -12,6 +12,7 @@
 #include "CameraProxy.h"
 #include "FBManager.h"
 #include "GameActivity.h"
+#include "MaskSprite.h"
 #include "NoloUtil.h"
 #include "PlayerAPIManager.h"
 #include "QVGameCoupon.h"
@@ -212,6 +213,8 @@ void Utils::changeAllMenuItemToTouchBegin(Node* node) {
         if (child->getChildrenCount() > 0) changeAllMenuItemToTouchBegin(child);
     }
 }
+
+MaskSprite* Utils::createMaskSprite(Sprite* picture, Sprite* mask) { return MaskSprite::create(picture, mask); }
 
 bool Utils::isTablet() {
     const Size& frame = Director::getInstance()->getFrameSize();

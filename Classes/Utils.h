@@ -11,6 +11,7 @@ class Node;
 class Scene;
 class Sprite;
 }
+class MaskSprite;
 
 // Static helpers shared by every screen.
 class Utils {
@@ -31,6 +32,8 @@ public:
     static const char* getFontName();
     static void changeAllLabelFontRecursive(engine::Node* node);
     static void changeAllMenuItemToTouchBegin(engine::Node* node);
+    // MaskSprite::create(picture, mask).
+    static MaskSprite* createMaskSprite(engine::Sprite* picture, engine::Sprite* mask);
     static bool isTablet();
     static float getDialogScale();
     static std::string getAppId();

@@ -6,6 +6,7 @@
 namespace {
 bool g_paused = false;
 int g_finalized = 0;
+int g_hidden = 0;
 }  // namespace
 
 QVChatManager::UserInfo::UserInfo()
@@ -28,4 +29,10 @@ bool QVChatManager::isPausedForTesting() {
 }
 int QVChatManager::finalizeCountForTesting() {
     return g_finalized;
+}
+void QVChatManager::HideChatDialog() {
+    ++g_hidden;
+}
+int QVChatManager::hideChatDialogCountForTesting() {
+    return g_hidden;
 }

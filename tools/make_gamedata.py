@@ -379,6 +379,9 @@ def frame_lists(catalogue):
         for key in ("bg_image", "bg_effect_image", "diamond_image"):
             if o[key]:
                 add("ui005", o[key], 240, 300)
+    # The loading overlay's blocks (Classes/Loading.cpp).
+    add("ui005", "block_normal01_world03.png", 48, 48)
+    add("ui005", "block_normal02_world03.png", 48, 48)
     add("ui007", "diamond_5.png", 96, 96)
     add("ui007", "btn_freediamond.png", 180, 72)
     for uid in catalogue["game_item"]["order"]:

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/nodes/LayerColor.h"
+
+// The transparent layer a dialog puts on its panel: one step behind the
+// dialog's buttons, it claims and swallows every other touch, wherever it
+// lands, ahead of everything opened earlier.
+class DialogDimmedLayer : public engine::LayerColor {
+public:
+    static DialogDimmedLayer* create();
+    bool touchBegan(engine::Touch* touch) override;
+};
