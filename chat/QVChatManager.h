@@ -5,7 +5,7 @@
 #include <string>
 
 // The chat's only entry point. Interim: the calls the application and the
-// dialogs make and the local user's record; the chat issue replaces it.
+// dialogs make, and the local user's record; the chat issue replaces it.
 class QVChatManager {
 public:
     // The local chat user. Saved with the save data, all but the channel.
@@ -27,10 +27,10 @@ public:
 
     static void OnApplicationPause(bool paused);
     static void Finalize();
-    // One record for the whole process, made on first use.
-    static UserInfo& GetUserInfo();
     // Interim: does nothing but count; the chat issue closes its window here.
     static void HideChatDialog();
+    // One record for the whole process, made on first use.
+    static UserInfo& GetUserInfo();
     // What the interim class was told last (tests).
     static bool isPausedForTesting();
     static int finalizeCountForTesting();
