@@ -25,9 +25,7 @@ constexpr const char* kAdUnitRewarded = "tumbleroo-rewarded";
 
 }  // namespace
 
-void AdmobManager::initAdmob() {
-    AdBridge::sharedManager()->InitAdmob(kAdUnitBanner, kAdUnitInterstitial, kAdUnitRewarded);
-}
+void AdmobManager::initAdmob() { AdBridge::sharedManager()->InitAdmob(kAdUnitBanner, kAdUnitInterstitial, kAdUnitRewarded); }
 
 AdmobManager* AdmobManager::sharedManager() {
     // Made once and never freed.
@@ -35,17 +33,11 @@ AdmobManager* AdmobManager::sharedManager() {
     return instance;
 }
 
-void AdmobManager::cacheAd(const std::string& kind) {
-    mCalls.push_back("cacheAd(" + kind + ")");
-}
+void AdmobManager::cacheAd(const std::string& kind) { mCalls.push_back("cacheAd(" + kind + ")"); }
 
-void AdmobManager::hideAd(const std::string& kind) {
-    mCalls.push_back("hideAd(" + kind + ")");
-}
+void AdmobManager::hideAd(const std::string& kind) { mCalls.push_back("hideAd(" + kind + ")"); }
 
-void AdmobManager::hideAll() {
-    mCalls.push_back("hideAll()");
-}
+void AdmobManager::hideAll() { mCalls.push_back("hideAll()"); }
 
 void AdmobManager::onDidReceiveAd(const char* /*kind*/) {}
 

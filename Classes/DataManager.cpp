@@ -737,10 +737,6 @@ void DataManager::makeShopItemMap(Dictionary* section) {
     }
 }
 
-void DataManager::makeRoomItemMap(Dictionary* /*section*/) {}
-void DataManager::makeRoomVisitorMap(Dictionary* /*section*/) {}
-void DataManager::makeRoomFoodMap(Dictionary* /*section*/) {}
-void DataManager::makeRoomGoldMap(Dictionary* /*section*/) {}
 
 // ---- catalogue lookups ----
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CashItem.h"
@@ -15,6 +16,11 @@
 #include "GameItem.h"
 #include "MapData.h"
 #include "QVChatManager.h"
+#include "RoomData.h"
+#include "RoomFood.h"
+#include "RoomGold.h"
+#include "RoomItem.h"
+#include "RoomVisitor.h"
 #include "ShopItem.h"
 #include "SpecialWorldInfo.h"
 #include "StageInfo.h"
@@ -73,12 +79,6 @@ public:
     void makeShopItemMap(engine::Dictionary* section);
     // Event packs by their own "uid" and by store product id.
     void makeEventCashItemMap(engine::Dictionary* section);
-    // Interim: the room catalogue is not built yet; these take their sections
-    // and do nothing.
-    void makeRoomItemMap(engine::Dictionary* section);
-    void makeRoomVisitorMap(engine::Dictionary* section);
-    void makeRoomFoodMap(engine::Dictionary* section);
-    void makeRoomGoldMap(engine::Dictionary* section);
 
     CostumeSetInfo* getCostumeSetInfo(const std::string& uid);
     ShopItem* getShopItemByUid(const std::string& uid);
@@ -350,6 +350,127 @@ public:
 protected:
     DataManager();
     ~DataManager() override;
+
+    // ======== the room: catalogue, state, visitors, gift box and badges ========
+    // (DataManagerRoom.cpp)
+public:
+    // -- catalogue --
+    // Each rebuilds its table and list from the section (null: empty). Objects
+    // whose frame is in no room sheet and visitors without their picture are
+    // left out, as are entries lacking a required key.
+    void makeRoomItemMap(engine::Dictionary* section);
+    void makeRoomVisitorMap(engine::Dictionary* section);
+    void makeRoomFoodMap(engine::Dictionary* section);
+    void makeRoomGoldMap(engine::Dictionary* section);
+    // Uids in catalogue order; the food list holds only foods shown in the shop.
+    const std::vector<std::string>& getRoomItemList();
+    const std::vector<std::string>& getRoomVisitorList();
+    const std::vector<std::string>& getRoomFoodList();
+    const std::vector<std::string>& getRoomGoldList();
+    // Null for a uid the catalogue lacks.
+    RoomItem* getRoomItemByUid(const std::string& uid);
+    RoomVisitor* getRoomVisitorByUid(const std::string& uid);
+    RoomFood* getRoomFoodByUid(const std::string& uid);
+    RoomGold* getRoomGoldByUid(const std::string& uid);
+    // The first room object in catalogue order that the stage gives; "" for none.
+    std::string getRewardItemIdForStage(const std::string& stageUid);
+    // One weighted draw over "room_reward_prob"; (ROOM_GIFT_VISITOR_GIFT, 0)
+    // when nothing can be drawn.
+    std::pair<RoomGiftType, int> getRandomVisitorRewardGoldOrDiamond();
+
+    // -- room state ("room" in the save data) --
+    // Null before the room is set up.
+    RoomData* getRoomData();
+    // A new room with the five default objects in place; saves with upload.
+    void setUpRoomData();
+    int getUserGold();
+    // Never below 0; saves with upload.
+    void useGold(int amount);
+    // Saturates at the largest int; saves with the given flag.
+    void gainGold(int amount, bool upload);
+    // Unless free, pays the object's price first; an owned object is neither
+    // paid for again nor saved.
+    void buyRoomItem(const std::string& uid, bool free);
+    void buyRoomGold(const std::string& uid);
+    // Serves the food at once, replacing the bowl's content.
+    void buyRoomFood(const std::string& uid, bool free);
+    // Serves without paying and without a flavour.
+    void placeRoomFood(const std::string& uid);
+    // Whether the served food still lasts.
+    bool isFoodRemaining();
+    int getFoodCountInInventory(const std::string& uid);
+    bool didBuyRoomItem(const std::string& uid);
+    std::vector<std::string> getBoughtRoomItemUidList();
+    bool isRoomItemPlaced(const std::string& uid);
+    // Puts the object in the slot; not saved.
+    void allocateRoomItem(const std::string& uid, LOCATION slot);
+    // -1 when not placed.
+    int getRoomItemLocation(const std::string& uid);
+    engine::Dictionary* getRoomItemData();
+    // One shop tab: objects not placed first, then placed ones, each in
+    // catalogue order.
+    std::vector<std::string> getRoomItemListByCategory(CATEGORY category);
+
+    // -- visitors, gift box, badges and the tutorial --
+    engine::Dictionary* getRoomVisitorData();
+    // Not saved: the room check saves once it is done.
+    void visitorFound(const std::string& uid, const std::string& itemId, LOCATION slot, const std::string& time);
+    void visitorMissed(const std::string& uid);
+    void removeVisitor(const std::string& uid);
+    bool didFoundVisitor(const std::string& uid);
+    int getVisitCount(const std::string& uid);
+    // YYYYMMDD; "" when unknown.
+    std::string getDateOfLastVisit(const std::string& uid);
+    // The box itself (the same array on every call); null when there is none.
+    engine::Array* getRemainingGiftInBox();
+    // Appends the entries; the caller's array is not kept. Saves with upload.
+    void addRemaningGiftInBox(engine::Array* entries);
+    void clearAllGiftInBox();
+    bool didReceiveGift(const std::string& uid);
+    void gainVisitorGift(const std::string& uid, bool upload);
+    // The lists are null until their first entry.
+    engine::Array* getShareAskedVisitorList();
+    engine::Array* getShareAskedVisitorGiftList();
+    void setSharedVisitor(const std::string& uid);
+    void setSharedVisitorGift(const std::string& uid);
+    engine::Array* getCheckedVisitorList();
+    engine::Array* getCheckedGiftList();
+    engine::Array* getCheckedPhotoList();
+    void setCheckedVisitor(const std::string& uid);
+    void setCheckedGift(const std::string& uid);
+    // Not saved.
+    void setCheckedPhoto(const std::string& name);
+    void removeFromCheckedPhotoList(const std::string& name);
+    bool getShowTutorial();
+    void setTutorialEnd();
+
+private:
+    // The room's containers; a missing one, or one of another kind, is
+    // absent, or replaced by an empty one when create is set.
+    engine::Dictionary* roomStatus(bool create);
+    engine::Dictionary* roomStatusDictionary(const char* key, bool create);
+    engine::Dictionary* visitHistoryEntry(const std::string& uid, bool create);
+    engine::Array* roomList(const char* key);
+    // Adds the text to the room list once; true when it was new.
+    bool addToRoomList(const char* key, const std::string& text);
+    void countVisit(const std::string& uid, const std::string& date);
+    void serveRoomFood(const std::string& uid, bool pay, bool flavour);
+
+    std::map<std::string, RoomItem*> mRoomItemMap;
+    std::map<std::string, RoomVisitor*> mRoomVisitorMap;
+    std::map<std::string, RoomFood*> mRoomFoodMap;
+    std::map<std::string, RoomGold*> mRoomGoldMap;
+    std::vector<std::string> mRoomItemList;
+    std::vector<std::string> mRoomVisitorList;
+    std::vector<std::string> mRoomFoodList;
+    std::vector<std::string> mRoomGoldList;
+    // Every room record ever built; callers keep plain pointers into these
+    // across a reload, so they are never pruned.
+    std::deque<RoomItem> mRoomItemStore;
+    std::deque<RoomVisitor> mRoomVisitorStore;
+    std::deque<RoomFood> mRoomFoodStore;
+    std::deque<RoomGold> mRoomGoldStore;
+    // ======== end of the room ========
 
 private:
     friend class DataManagerTestAccess;

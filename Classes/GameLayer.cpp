@@ -644,6 +644,8 @@ void GameLayer::initMap(std::vector<MapData*> cells) {
         if (cell->getType() == OBJ_GOAL) ++mGoalsLeft;
         if (cell->getType() == OBJ_SCUTEPI) ++mScutepiLeft;
     }
+    // Such a stage is shown but never played.
+    if (!mBall) log(LogLevel::Warn, kTag, "wrong data!");
 
     if (mItemState != 0) {
         mGameState = STATE_APPLYING_ITEMS;

@@ -9,13 +9,11 @@
 #include "Loading.h"
 #include "MapTile.h"
 
-IntroScene* IntroScene::create() {
-    return engine::createAutoreleased<IntroScene>();
-}
+IntroScene* IntroScene::create() { return engine::createAutoreleased<IntroScene>(); }
 
 bool IntroScene::init() {
     // The loaders several screens need; a repeated registration changes
-    // nothing. Interim: the title-screen issue registers the rest of them.
+    // nothing. Interim: the title scene's own version registers the rest.
     registerBuilderLoader<IntroLayer>("IntroScene");
     registerBuilderLoader<Dialog, engine::NodeLoader>("Dialog");
     registerBuilderLoader<Effect, engine::NodeLoader>("Effect");

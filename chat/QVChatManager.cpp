@@ -17,6 +17,18 @@ QVChatManager::UserInfo::UserInfo()
 
 void QVChatManager::OnApplicationPause(bool paused) { g_paused = paused; }
 void QVChatManager::Finalize() { ++g_finalized; }
+bool QVChatManager::isPausedForTesting() { return g_paused; }
+int QVChatManager::finalizeCountForTesting() { return g_finalized; }
+void QVChatManager::HideChatDialog() {
+    ++g_hidden;
+    g_calls.push_back("HideChatDialog()");
+}
+int QVChatManager::hideChatDialogCountForTesting() { return g_hidden; }
+
+QVChatManager::UserInfo& QVChatManager::GetUserInfo() {
+    static UserInfo info;
+    return info;
+}
 
 void QVChatManager::AddChatBar(engine::Node*, float x, float y, float yOffset, int type) {
     char text[96];
@@ -24,21 +36,7 @@ void QVChatManager::AddChatBar(engine::Node*, float x, float y, float yOffset, i
                   static_cast<double>(yOffset), type);
     g_calls.push_back(text);
 }
-
 void QVChatManager::RemoveChatBar() { g_calls.push_back("RemoveChatBar()"); }
-void QVChatManager::HideChatDialog() {
-    ++g_hidden;
-    g_calls.push_back("HideChatDialog()");
-}
 bool QVChatManager::OnBackBtn() { return false; }
-
-QVChatManager::UserInfo& QVChatManager::GetUserInfo() {
-    static UserInfo info;
-    return info;
-}
-
-bool QVChatManager::isPausedForTesting() { return g_paused; }
-int QVChatManager::finalizeCountForTesting() { return g_finalized; }
-int QVChatManager::hideChatDialogCountForTesting() { return g_hidden; }
 const std::vector<std::string>& QVChatManager::callsForTesting() { return g_calls; }
 void QVChatManager::clearCallsForTesting() { g_calls.clear(); }

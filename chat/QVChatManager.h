@@ -9,9 +9,9 @@ namespace engine {
 class Node;
 }
 
-// The chat's only entry point. Interim: the calls the application, the
-// dialogs and the play screen make (the chat bar and window calls only record
-// what they were asked), and the local user's record; the chat issue
+// The chat's only entry point. Interim: the calls the application and the
+// dialogs make, the local user's record, and the play screen's chat bar and
+// window calls, which only record what they were asked; the full chat manager
 // replaces it.
 class QVChatManager {
 public:
@@ -37,7 +37,7 @@ public:
     // Recorded as "AddChatBar(x,y,yOffset,type)" (numbers as %g).
     static void AddChatBar(engine::Node* parent, float x, float y, float yOffset, int type);
     static void RemoveChatBar();
-    // Interim: counts and records; the chat issue closes its window here.
+    // Interim: counts and records; the full manager closes its window here.
     static void HideChatDialog();
     // Neither the nick-name dialog nor the chat window is ever up here.
     static bool OnBackBtn();

@@ -20,4 +20,7 @@ public:
         return dm->mWorldIdListOrderByShow;
     }
     static const std::map<std::string, std::string>& shopPidMap(DataManager* dm) { return dm->mShopPidMap; }
+    static std::size_t roomTableSizes(DataManager* dm) {
+        return dm->mRoomItemMap.size() + dm->mRoomVisitorMap.size() + dm->mRoomFoodMap.size() + dm->mRoomGoldMap.size();
+    }
 };
