@@ -7,6 +7,7 @@
 #include "DataManager.h"
 #include "GameObject.h"
 #include "SoundManager.h"
+#include "Utils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/text/LabelTTF.h"
@@ -147,4 +148,47 @@ TEST_F(PlayRunTest, AFallInTestPlayRebuildsSoonAfter) {
     EXPECT_EQ(game->mDeathCause, DEATH_FALL);
     ASSERT_NE(game->mBall, nullptr);
     EXPECT_FALSE(game->mBall->mDead);
+}
+
+TEST_F(PlayRunTest, TheFirstStageTeachesBothHands) {
+    selectStage(kWorld01, 0);
+    GameLayer* game = open();
+    auto tagged = [game](int tag) { return Utils::getChildByTagRecursive(game, tag); };
+    ASSERT_TRUE(runUntil([&] { return tagged(TAG_START_TUTORIAL) != nullptr; }));
+    frames(5);
+    ASSERT_EQ(game->mTutorialPhase, 0);
+    ASSERT_NE(game->mBall, nullptr);
+
+    // The first touch starts the clock and freezes the world.
+    touch.began(0, kLeft);
+    touch.ended(0, kLeft);
+    EXPECT_EQ(game->mTutorialPhase, 1);
+    EXPECT_EQ(game->mGameState, STATE_PLAYING);
+    const Point at = game->mBall->getPosition();
+    frames(10);
+    EXPECT_EQ(game->mBall->getPosition(), at);
+
+    // A right touch lets it run; lifting freezes it with the hint shown.
+    touch.began(0, kRight);
+    frames(10);
+    EXPECT_NE(game->mBall->getPosition(), at);
+    touch.ended(0, kRight);
+    ASSERT_NE(tagged(TAG_TUTORIAL_HINT), nullptr);
+    EXPECT_TRUE(tagged(TAG_TUTORIAL_HINT)->isVisible());
+    const Point frozen = game->mBall->getPosition();
+    frames(10);
+    EXPECT_EQ(game->mBall->getPosition(), frozen);
+
+    // Right until one goal is left: then the left hand.
+    touch.began(0, kRight);
+    ASSERT_TRUE(runUntil([&] { return game->mGoalsLeft == 1; }));
+    EXPECT_EQ(game->mTutorialPhase, 2);
+    touch.ended(0, kRight);
+    touch.began(0, kLeft);
+    ASSERT_TRUE(runUntil([&] { return dm->isClearedStageUid("stage.w1.s1"); }));
+    touch.ended(0, kLeft);
+    EXPECT_EQ(tagged(TAG_START_TUTORIAL), nullptr);
+    ASSERT_NE(tagged(TAG_GAME_HUD_1), nullptr);
+    EXPECT_TRUE(tagged(TAG_GAME_HUD_1)->isVisible());
+    EXPECT_TRUE(tagged(TAG_GAME_HUD_2)->isVisible());
 }
