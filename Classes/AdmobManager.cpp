@@ -33,6 +33,12 @@ AdmobManager* AdmobManager::sharedManager() {
     return instance;
 }
 
+void AdmobManager::cacheAd(const std::string& kind) { mCalls.push_back("cacheAd(" + kind + ")"); }
+
+void AdmobManager::hideAd(const std::string& kind) { mCalls.push_back("hideAd(" + kind + ")"); }
+
+void AdmobManager::hideAll() { mCalls.push_back("hideAll()"); }
+
 void AdmobManager::onDidReceiveAd(const char* /*kind*/) {}
 
 void AdmobManager::onDidFailToReceiveAdWithError(const char* /*kind*/, const char* /*error*/) {}

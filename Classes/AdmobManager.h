@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "AdmobDelegate.h"
 
-// The ad manager. Interim: only the delegate and the activity's five ad
-// events; showing, caching and the ad switches come with the full manager,
-// which replaces this class.
+// The ad manager. Interim: the delegate, the activity's five ad events, and
+// caching and hiding, which only record the calls; showing, caching and the
+// ad switches come with the full manager, which replaces this class.
 class AdmobManager {
 public:
     static AdmobManager* sharedManager();
@@ -14,6 +17,13 @@ public:
     // Replaces the delegate; null drops the events.
     void setDelegate(AdmobDelegate* delegate) { mDelegate = delegate; }
     AdmobDelegate* getDelegate() const { return mDelegate; }
+
+    // Interim: recorded as "cacheAd(kind)", "hideAd(kind)" and "hideAll()".
+    void cacheAd(const std::string& kind);
+    void hideAd(const std::string& kind);
+    void hideAll();
+    const std::vector<std::string>& getCallsForTesting() const { return mCalls; }
+    void clearCallsForTesting() { mCalls.clear(); }
 
     void onDidReceiveAd(const char* kind);
     void onDidFailToReceiveAdWithError(const char* kind, const char* error);
@@ -25,4 +35,5 @@ public:
 private:
     AdmobManager() = default;
     AdmobDelegate* mDelegate = nullptr;
+    std::vector<std::string> mCalls;
 };

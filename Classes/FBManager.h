@@ -17,6 +17,8 @@ public:
     // The node photo cells hang under; not owned.
     void setParentNode(engine::Node* node) { mParentNode = node; }
     engine::Node* getParentNode() const { return mParentNode; }
+    // Interim: no Facebook session yet.
+    bool isSessionActive() const { return false; }
 
     void onLogin(bool ok, const char* error);
     void onShared(bool ok, const char* text);

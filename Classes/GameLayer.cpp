@@ -1,8 +1,768 @@
 #include "GameLayer.h"
 
-GameLayer* GameLayer::create() { return engine::createAutoreleased<GameLayer>(); }
+#include <cmath>
+
+#include "AdmobManager.h"
+#include "AppDelegate.h"
+#include "Ball.h"
+#include "CreateMapScene.h"
+#include "DataManager.h"
+#include "Effect.h"
+#include "FBManager.h"
+#include "GameObject.h"
+#include "MapTile.h"
+#include "NoloUtil.h"
+#include "PauseMenu.h"
+#include "PlayerAPIManager.h"
+#include "QVChatManager.h"
+#include "SoundManager.h"
+#include "TextBox.h"
+#include "Tutorial.h"
+#include "Utils.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Transition.h"
+#include "engine/text/LabelTTF.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
+#include "engine/ui/ControlButton.h"
+#include "engine/ui/Menu.h"
+
+using namespace engine;
+
+namespace {
+
+const char* kTag = "GameLayer";
+
+const char* const kPlaySheets[] = {
+    "ccbResources/ui002.plist", "ccbResources/ui005.plist", "ccbResources/ui007.plist", "ccbResources/ui008.plist",
+    "ccbResources/ui009.plist", "ccbResources/ui010.plist", "ccbResources/ui011.plist", "ccbResources/uiChat.plist",
+};
+
+// The play field's centre, where popups and effects are read.
+const Point kFieldCentre(480, 320);
+
+// A sprite of a frame, or an empty one when no sheet has the frame, so that
+// what is built around it keeps its shape.
+Sprite* frameSprite(const std::string& frame) {
+    if (Sprite* sprite = Sprite::createWithSpriteFrameName(frame)) return sprite;
+    log(LogLevel::Warn, kTag, "no frame %s", frame.c_str());
+    return Sprite::create();
+}
+
+bool isPathType(int type) {
+    return type == OBJ_ENEMY || type == OBJ_MOVE || type == OBJ_THIEF || type == OBJ_SCUTEPI || type == OBJ_WARP;
+}
+
+// The checkerboard of plain blocks: two looks by the parity of the cell.
+std::string plainBlockFile(int row, int column, const std::string& theme) {
+    return std::string((row + column) % 2 != 0 ? "gameobjects/block_normal02_" : "gameobjects/block_normal01_") +
+           theme + ".ccbi";
+}
+
+bool contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+GameLayer* GameLayer::create() {
+    return createAutoreleased<GameLayer>();
+}
+
+bool GameLayer::init() {
+    if (!BaseLayer::init()) return false;
+    // The layout's root is placed by its centre.
+    ignoreAnchorPointForPosition(false);
+    return true;
+}
+
+GameLayer::~GameLayer() {
+    for (MapData* cell : mMapData)
+        if (cell) cell->release();
+    mMapData.clear();
+    releaseAndNull(mPauseMenu);
+    releaseAndNull(mTextBox);
+    releaseAndNull(mLoadingNode);
+    releaseAndNull(mWarningNode);
+    releaseAndNull(mBgImage);
+    releaseAndNull(mTimeLabel);
+    releaseAndNull(mBestRecordLabel);
+    releaseAndNull(mMyRecordLabel);
+    releaseAndNull(mEditBtn);
+    releaseAndNull(mPauseBtn);
+    log(LogLevel::Debug, kTag, "~GameLayer()");
+}
+
+// ---- layout binding ----
+
+bool GameLayer::onAssignMember(Object* target, const std::string& memberName, Node* node) {
+    LAYOUT_MEMBER(this, "mEditBtn", ControlButton, mEditBtn);
+    LAYOUT_MEMBER(this, "mBgImage", Sprite, mBgImage);
+    LAYOUT_MEMBER(this, "mTimeLabel", LabelTTF, mTimeLabel);
+    LAYOUT_MEMBER(this, "mBestRecordLabel", LabelTTF, mBestRecordLabel);
+    LAYOUT_MEMBER(this, "mMyRecordLabel", LabelTTF, mMyRecordLabel);
+    LAYOUT_MEMBER(this, "mPauseBtn", MenuItemImage, mPauseBtn);
+    return false;
+}
+
+SelMenuHandler GameLayer::onResolveMenuSelector(Object* target, const std::string& selectorName) {
+    LAYOUT_MENU_SELECTOR(this, "onPause", GameLayer::onPause);
+    LAYOUT_MENU_SELECTOR(this, "onRestart", GameLayer::onRestart);
+    LAYOUT_MENU_SELECTOR(this, "onBtnChat", GameLayer::onBtnChat);
+    return nullptr;
+}
+
+SelControlHandler GameLayer::onResolveControlSelector(Object* target, const std::string& selectorName) {
+    LAYOUT_CONTROL_SELECTOR(this, "onEdit", GameLayer::onEdit);
+    return nullptr;
+}
+
+// ---- helpers ----
+
+std::vector<GameObject*> GameLayer::gameObjects() const {
+    std::vector<GameObject*> objects;
+    for (Node* child : getChildren())
+        if (auto* object = dynamic_cast<GameObject*>(child)) objects.push_back(object);
+    return objects;
+}
+
+void GameLayer::pauseGameObjects() {
+    for (GameObject* object : gameObjects())
+        object->pause();
+}
+
+void GameLayer::resumeGameObjects() {
+    for (GameObject* object : gameObjects())
+        object->resume();
+}
+
+void GameLayer::scheduleFrameStep() {
+    if (mBall) scheduleUpdate();
+}
+
+std::string GameLayer::selectedStageUid() const {
+    DataManager* dm = DataManager::sharedManager();
+    return dm->getUidForStage(dm->getSelectedWorldIndex(), dm->getSelectedStageIndex());
+}
+
+std::string GameLayer::stageTheme() const {
+    DataManager* dm = DataManager::sharedManager();
+    if (dm->getIsSpecialWorldSelected()) return "darkworld";
+    std::string world = dm->getWorldID(dm->getSelectedWorldIndex());
+    return contains(world, "hell") ? "world04" : world;
+}
+
+float GameLayer::hiddenWidth() {
+    const Size& frame = Director::getInstance()->getFrameSize();
+    if (frame.height <= 0 || frame.width / frame.height >= 1.775f) return 0;
+    return 1136.f - frame.width * 640.f / frame.height;
+}
+
+// ---- entering and leaving ----
 
 void GameLayer::onEnter() {
     BaseLayer::onEnter();
     setRunningLayer(this);
+    setTouchMode(TouchMode::AllAtOnce);
+    setTouchEnabled(true);
+    AdmobManager::sharedManager()->setDelegate(this);
+
+    for (const char* sheet : kPlaySheets)
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+
+    Point position(568, 320);
+    auto* app = dynamic_cast<AppDelegate*>(Application::getInstance());
+    if (app && app->isWideView()) {
+        const Size& win = Director::getInstance()->getWinSize();
+        if (win.width > 1136) position.x = win.width / 2;
+        if (win.height > 640) position.y = win.height / 2;
+    }
+    setPosition(position);
+    setScale(Utils::getDialogScale());
+
+    SoundManager::sharedManager()->stopBG();
+
+    DataManager* dm = DataManager::sharedManager();
+    if (dm->isEditorTestPlay) {
+        mMapData = dm->getEditingMapData();
+        for (MapData* cell : mMapData)
+            if (cell) cell->retain();
+        if (mEditBtn) {
+            mEditBtn->setVisible(true);
+            mEditBtn->setZOrder(9999);
+        }
+    } else {
+        mMapData = dm->getMapdataForCurrentStage();
+        mTextBoxLines = dm->getDialogTextForCurrentStage();
+        mTextBoxIndex = 0;
+        if (mEditBtn) mEditBtn->setVisible(false);
+    }
+
+    mGameState = STATE_PAUSED;
+    changeBgImage();
+    checkMapCreator();
+    initMap(mMapData);
+
+    std::vector<Node*> children = getChildren();
+    for (Node* child : children)
+        if (dynamic_cast<Menu*>(child)) reorderChild(child, 50);
+
+    mItemState = 0;
+    pauseGameObjects();
+    mDeathCount = 0;
+    mPlayTime = 0;
+    mTapTimer = 0;
+
+    if (FBManager::sharedManager()->isSessionActive()) {
+        updateClearRecord();
+    } else if (Node* panel = Utils::getChildByTagRecursive(this, TAG_RECORD_PANEL)) {
+        panel->setVisible(false);
+    }
+
+    // In a test play a stale selection must not hide pause and restart.
+    if (!dm->isEditorTestPlay && !dm->getIsSpecialWorldSelected() && selectedStageUid() == "stage.w1.s1") {
+        if (Node* hud = Utils::getChildByTagRecursive(this, TAG_GAME_HUD_1)) hud->setVisible(false);
+        if (Node* hud = Utils::getChildByTagRecursive(this, TAG_GAME_HUD_2)) hud->setVisible(false);
+    }
+
+    QVChatManager::AddChatBar(this, -25, 640, 85, 1);
+
+    if (float hidden = hiddenWidth()) {
+        if (Node* hud = Utils::getChildByTagRecursive(this, TAG_GAME_HUD_1))
+            hud->setPositionX(hud->getPositionX() - hidden / 2);
+        if (Node* hud = Utils::getChildByTagRecursive(this, TAG_GAME_HUD_2))
+            hud->setPositionX(hud->getPositionX() - hidden / 2);
+        if (Node* hud = Utils::getChildByTagRecursive(this, TAG_GAME_HUD_3))
+            hud->setPositionX(hud->getPositionX() + hidden / 2);
+    }
 }
+
+void GameLayer::onEnterTransitionDidFinish() {
+    BaseLayer::onEnterTransitionDidFinish();
+    // Sent to the background during the fade-in: start once the player is
+    // back.
+    if (mGameState == STATE_BACKGROUND) {
+        mStartPending = true;
+        return;
+    }
+    startSequence();
+}
+
+void GameLayer::startSequence() {
+    if (DataManager::sharedManager()->isEditorTestPlay)
+        startTestPlay();
+    else
+        showAndRemoveWarning();
+}
+
+void GameLayer::startTestPlay() {
+    mSkipNextFrame = true;
+    mGameOverPending = false;
+    scheduleFrameStep();
+    if (mBall) resumeGameObjects();
+    mGameState = STATE_PLAYING;
+}
+
+void GameLayer::onExitTransitionDidStart() {
+    BaseLayer::onExitTransitionDidStart();
+    QVChatManager::RemoveChatBar();
+    QVChatManager::HideChatDialog();
+}
+
+void GameLayer::onExit() {
+    AdmobManager* ads = AdmobManager::sharedManager();
+    ads->hideAd("banner");
+    ads->hideAd("rewarded");
+    ads->hideAd("interstitial");
+    releaseAndNull(mBgImage);
+    releaseAndNull(mEditBtn);
+    for (MapData* cell : mMapData)
+        if (cell) cell->release();
+    mMapData.clear();
+    // A play screen coming in may already listen.
+    if (ads->getDelegate() == this) ads->setDelegate(nullptr);
+    BaseLayer::onExit();
+}
+
+// ---- start ----
+
+void GameLayer::showAndRemoveWarning() {
+    // Interim: no warning yet; the start goes on at once.
+    pauseGameObjects();
+    DataManager* dm = DataManager::sharedManager();
+    bool hell = !dm->getIsSpecialWorldSelected() && contains(dm->getWorldID(dm->getSelectedWorldIndex()), "hell");
+    if (!hell && mTextBoxIndex < static_cast<int>(mTextBoxLines.size()))
+        showTextDialog();
+    else
+        gameStartOrTutorialStart();
+}
+
+void GameLayer::showTextDialog() {
+    // Interim: the lines are not shown yet.
+    pauseGameObjects();
+    gameStartOrTutorialStart();
+}
+
+void GameLayer::gameStartOrTutorialStart() {
+    DataManager* dm = DataManager::sharedManager();
+    if (dm->getIsSpecialWorldSelected()) {
+        gameRealStart();
+        return;
+    }
+    const std::string uid = selectedStageUid();
+    if (uid != "stage.w1.s1") {
+        const std::string name = dm->getTutorialForStage(uid);
+        if (name.empty() || dm->isClearedStageUid(uid) || dm->isSkippedStageUid(uid)) {
+            gameRealStart();
+            return;
+        }
+        const std::string file = "tutorial/" + name + ".ccbi";
+        auto* tutorial = dynamic_cast<Tutorial*>(Utils::readNodeFromLayoutFile(file, kFieldCentre.x, kFieldCentre.y));
+        if (!tutorial) {
+            // A stage must not wait for a tutorial that cannot be shown.
+            log(LogLevel::Warn, kTag, "no tutorial in %s", file.c_str());
+            gameRealStart();
+            return;
+        }
+        tutorial->mDelegate = this;
+        mGameState = STATE_TUTORIAL;
+        addChild(tutorial, 100);
+        tutorial->updateBackgroundScale();
+        return;
+    }
+
+    // The first stage teaches the controls on every visit; its first touch
+    // starts play.
+    Node* overlay = Utils::readNodeFromLayoutFile("tutorial/tutorial_start.ccbi", kFieldCentre.x, kFieldCentre.y);
+    if (!overlay) {
+        log(LogLevel::Warn, kTag, "no start tutorial");
+        overlay = Node::create();
+        overlay->setPosition(kFieldCentre);
+    }
+    overlay->setTag(TAG_START_TUTORIAL);
+    addChild(overlay, 99);
+    if (NoloUtil::getCurrentLanguageCode() == "ko") {
+        const char* frames[] = {"tutorial_text01_ko.png", "tutorial_text02_ko.png", "tutorial_text03_ko.png"};
+        for (int i = 0; i < 3; ++i) {
+            auto* text = dynamic_cast<Sprite*>(Utils::getChildByTagRecursive(overlay, TAG_TUTORIAL_TEXT_1 + i));
+            SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName(frames[i]);
+            if (text && frame) text->setDisplayFrame(frame);
+        }
+    }
+    if (float hidden = hiddenWidth()) {
+        if (Node* edge = Utils::getChildByTagRecursive(overlay, TAG_TUTORIAL_LEFT_EDGE))
+            edge->setPositionX(edge->getPositionX() + hidden / 2);
+        if (Node* edge = Utils::getChildByTagRecursive(overlay, TAG_TUTORIAL_RIGHT_EDGE))
+            edge->setPositionX(edge->getPositionX() - hidden / 2);
+    }
+    mTutorialPhase = 0;
+}
+
+void GameLayer::gameRealStart() {
+    mGameOverPending = false;
+    mSkipNextFrame = true;
+    mPlayTime = 0;
+    scheduleFrameStep();
+    if (mBall) resumeGameObjects();
+    mGameState = STATE_PLAYING;
+
+    DataManager* dm = DataManager::sharedManager();
+    AdmobManager* ads = AdmobManager::sharedManager();
+    if (dm->getIsSpecialWorldSelected()) {
+        mAdTimeoutEnabled = true;
+        ads->cacheAd("interstitial");
+        return;
+    }
+    const std::string uid = selectedStageUid();
+    if (contains(dm->getWorldID(dm->getSelectedWorldIndex()), "hell")) {
+        const std::string key = "tumbleroo_counter_" + Utils::ReplaceString(uid, ".", "_");
+        const int count = PlayerAPIManager::sharedManager()->getCounter(key);
+        // Downloaded text: formatted only when it holds one integer conversion.
+        const std::string text = Utils::formatLocalized(dm->getLocalizedString("clear_players"), count);
+        if (Node* panel =
+                Utils::readNodeFromLayoutFile("ui/ui_stage_clear_count.ccbi", kFieldCentre.x, kFieldCentre.y)) {
+            if (auto* label = dynamic_cast<LabelTTF*>(Utils::getChildByTagRecursive(panel, TAG_CLEAR_COUNT_LABEL))) {
+                label->setFontName(Utils::getFontName());
+                label->setString(text);
+            }
+            addChild(panel, 900);
+        }
+    }
+    const int order = dm->getStageOrderIndex(uid);
+    mAdTimeoutEnabled = true;
+    if (order >= 10) ads->cacheAd("interstitial");
+}
+
+// ---- frames ----
+
+int GameLayer::subStepCount(float dt) {
+    const double q = static_cast<double>(dt) / SUB_STEP;
+    return q > 1 ? static_cast<int>(std::trunc(q)) : 1;
+}
+
+void GameLayer::update(float dt) {
+    if (mGameOverPending) {
+        gameOverProcess();
+        return;
+    }
+    // The time spent building the stage is not played.
+    if (mSkipNextFrame) {
+        mSkipNextFrame = false;
+        return;
+    }
+    const int n = subStepCount(dt);
+    const float each = dt / static_cast<float>(n);
+    for (int i = 0; i < n; ++i)
+        updateGameObjects(each);
+}
+
+void GameLayer::updateGameObjects(float dt) {
+    // Interim: the play time only; the collision world moves the objects.
+    mPlayTime += dt;
+    if (!mTimeLabel) return;
+    const int minutes = static_cast<int>(mPlayTime / 60);
+    const int seconds = static_cast<int>(mPlayTime) - 60 * minutes;
+    const int hundredths = static_cast<int>((mPlayTime - 60.f * minutes - seconds) * 100);
+    mTimeLabel->setString(Utils::stringFormat("%02d:%02d:%02d", minutes, seconds, hundredths));
+}
+
+// ---- background and foreground ----
+
+void GameLayer::didEnterBackground() {
+    log(LogLevel::Debug, kTag, "didEnterBackground");
+    if (mPauseMenu || mGameState == STATE_DIALOG || mGameState == STATE_TUTORIAL || mGameState == STATE_WAITING_AD ||
+        Utils::getChildByTagRecursive(this, TAG_START_TUTORIAL))
+        return;
+    pauseSchedulerAndActions();
+    pauseGameObjects();
+    if (!Utils::getChildByTagRecursive(this, TAG_RESUME_OVERLAY)) {
+        buildResumeOverlay();
+        if (mPauseBtn) mPauseBtn->setVisible(false);
+        mAdTimeoutEnabled = false;
+        AdmobManager::sharedManager()->hideAll();
+    }
+    if (mGameState != STATE_BACKGROUND) mStateBeforeBackground = mGameState;
+    mGameState = STATE_BACKGROUND;
+}
+
+void GameLayer::buildResumeOverlay() {
+    LayerColor* overlay = LayerColor::create(Color4B(0, 0, 0, 120), 1136, 800);
+    overlay->ignoreAnchorPointForPosition(false);
+    overlay->setAnchorPoint(Point(0.5f, 0.5f));
+    overlay->setPosition(kFieldCentre);
+    addChild(overlay, 2000, TAG_RESUME_OVERLAY);
+
+    Sprite* play = frameSprite("btn_intro_play_short.png");
+    play->setPosition(Point(568, 400));
+    play->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, 1.05f), ScaleTo::create(0.5f, 1.f))));
+    overlay->addChild(play, 0, TAG_OVERLAY_PLAY_BUTTON);
+    LabelTTF* label =
+        LabelTTF::create(DataManager::sharedManager()->getLocalizedString("title_play"), Utils::getFontName(), 40);
+    label->setColor(Color3B(255, 255, 255));
+    label->setPosition(Point(play->getContentSize().width / 2, play->getContentSize().height / 2));
+    play->addChild(label, 2, TAG_OVERLAY_PLAY_LABEL);
+
+    Sprite* stage = frameSprite("btn_stage.png");
+    stage->setAnchorPoint(Point(0.5f, 0.5f));
+    stage->setPosition(Point(138, 670));
+    overlay->addChild(stage, 0, TAG_OVERLAY_STAGE_BUTTON);
+}
+
+void GameLayer::didEnterForground() {
+    if (Utils::getChildByTagRecursive(this, TAG_START_TUTORIAL)) return;
+    Node* overlay = Utils::getChildByTagRecursive(this, TAG_RESUME_OVERLAY);
+    if (overlay && mGameState == STATE_BACKGROUND) {
+        overlay->removeFromParentAndCleanup(true);
+        resumeSchedulerAndActions();
+        // Only a world that was running runs again.
+        if (mStateBeforeBackground == STATE_PLAYING || mStateBeforeBackground == STATE_APPLYING_ITEMS)
+            resumeGameObjects();
+        AdmobManager::sharedManager()->hideAll();
+        mGameState = mTextBox ? STATE_TEXTBOX : mStateBeforeBackground;
+        if (mPauseBtn) mPauseBtn->setVisible(true);
+        if (mStartPending) {
+            mStartPending = false;
+            startSequence();
+        }
+        return;
+    }
+    if (mPauseBtn) mPauseBtn->setVisible(true);
+}
+
+void GameLayer::onBackBtnClicked() {
+    if (mPauseMenu) {
+        onResume(mItemState);
+        return;
+    }
+    if (Node* dialog = Utils::getChildByTagRecursive(this, TAG_ITEM_REWARD_DIALOG)) {
+        onItemRewardDialogClose(dialog);
+        return;
+    }
+    if (Node* dialog = Utils::getChildByTagRecursive(this, TAG_RESULT_DIALOG)) {
+        onGameResultRetry(dialog);
+        return;
+    }
+    if (QVChatManager::OnBackBtn()) return;
+    if (Utils::getChildByTagRecursive(this, TAG_RESUME_OVERLAY) && mGameState == STATE_BACKGROUND)
+        didEnterForground();
+    else
+        didEnterBackground();
+}
+
+// ---- the stage ----
+
+GameObject* GameLayer::buildCell(int index, MapData* cell, const std::string& theme) {
+    const int type = cell->getType();
+    const int row = index / GRID_COLUMNS;
+    const int column = index % GRID_COLUMNS;
+    const Point centre = Utils::getOriginForGrid(row, column, false);
+
+    std::string file;
+    if (type == OBJ_BALL)
+        file = "gameobjects/ball.ccbi";
+    else if (type == OBJ_NORMAL)
+        file = plainBlockFile(row, column, theme);
+    else
+        file = Utils::getLayoutFilePathForGameobject(type);
+
+    if (type == OBJ_BALL && mBall) {
+        log(LogLevel::Warn, kTag, "cell %d: a second ball, skipped", index);
+        return nullptr;
+    }
+    Node* node = file.empty() ? nullptr : Utils::readNodeFromLayoutFile(file, centre.x, centre.y);
+    auto* object = dynamic_cast<GameObject*>(node);
+    if (!object || (type == OBJ_BALL && !dynamic_cast<Ball*>(object))) {
+        log(LogLevel::Warn, kTag, "cell %d: type %d, nothing built from \"%s\"", index, type, file.c_str());
+        return nullptr;
+    }
+
+    if (type == OBJ_BALL) {
+        mBall = static_cast<Ball*>(object);
+        addChild(mBall, 5);
+        if (theme == "world12") mBall->setScaleY(-1);
+        return object;
+    }
+
+    if (auto* tile = dynamic_cast<MapTile*>(object)) {
+        if (isPathType(type)) {
+            // A point without its keys stays on the tile's own cell.
+            MapData::GridPoint start = cell->getStartPoint();
+            MapData::GridPoint end = cell->getEndPoint();
+            if (!cell->hasNumber(MapData::kStartPointRow)) start.first = row;
+            if (!cell->hasNumber(MapData::kStartPointCol)) start.second = column;
+            if (!cell->hasNumber(MapData::kEndPointRow)) end.first = row;
+            if (!cell->hasNumber(MapData::kEndPointCol)) end.second = column;
+            tile->setStartPoint(Utils::getOriginForGrid(start.first, start.second, false));
+            tile->setEndPoint(Utils::getOriginForGrid(end.first, end.second, false));
+        }
+        switch (type) {
+            case OBJ_MOVE: {
+                const std::string rail = Utils::getSpriteFileNameForGameobject(OBJ_MOVE);
+                for (const Point& end : {tile->getStartPoint(), tile->getEndPoint()}) {
+                    Sprite* sprite = frameSprite(rail);
+                    sprite->setPosition(end);
+                    addChild(sprite, 0, TAG_RAIL_END);
+                }
+                break;
+            }
+            case OBJ_BLINK:
+                tile->setDelay(cell->getDelay());
+                break;
+            case OBJ_SPIKE_MOVE: {
+                tile->setDelay(cell->getDelay());
+                const std::string base = plainBlockFile(row, column, theme);
+                if (auto* block = dynamic_cast<GameObject*>(Utils::readNodeFromLayoutFile(base, centre.x, centre.y)))
+                    addChild(block, 2);
+                else
+                    log(LogLevel::Warn, kTag, "cell %d: nothing built from \"%s\"", index, base.c_str());
+                break;
+            }
+            case OBJ_CANNON:
+                tile->setInterval(cell->getInterval());
+                tile->setFiredirection(cell->getFiredirection());
+                break;
+            case OBJ_ROCKET:
+                tile->setRotationSpeed(cell->getRotationSpeed());
+                tile->setRocketFireFactor(cell->getRocketFireWeightFactor());
+                break;
+            case OBJ_ITEM_INVINCIBLE:
+                tile->setEffectiveTime(cell->getEffectiveTime());
+                break;
+            default:
+                break;
+        }
+    }
+
+    int z = 1;
+    if (type == OBJ_CANNON)
+        z = 4;
+    else if (type == OBJ_ENEMY || type == OBJ_THIEF || type == OBJ_SCUTEPI)
+        z = 2;
+    addChild(object, z);
+    return object;
+}
+
+void GameLayer::initMap(std::vector<MapData*> cells) {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ccbResources/ui001.plist");
+
+    DataManager* dm = DataManager::sharedManager();
+    if (!dm->isEditorTestPlay) {
+        if (dm->getFreeItemsForCurrentStage().empty()) {
+            if (Node* icon = getChildByTag(TAG_FREE_ITEM_ICON)) icon->removeFromParentAndCleanup(true);
+        } else if (!getChildByTag(TAG_FREE_ITEM_ICON)) {
+            Sprite* icon = frameSprite("freeitem.png");
+            icon->setPosition(Point(888, 545));
+            addChild(icon, 98, TAG_FREE_ITEM_ICON);
+            icon->runAction(RepeatForever::create(Sequence::create(FadeOut::create(0.2f), FadeIn::create(0.2f))));
+        }
+    }
+
+    mGoalsLeft = 0;
+    mScutepiLeft = 0;
+    if (cells.size() != static_cast<std::size_t>(GRID_CELL_COUNT)) log(LogLevel::Warn, kTag, "wrong data!");
+
+    const std::string theme = stageTheme();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        MapData* cell = cells[i];
+        // An empty slot, or a cell without "type", is an empty cell.
+        if (!cell || cell->getType() == OBJ_NONE) continue;
+        if (!buildCell(static_cast<int>(i), cell, theme)) continue;
+        // Only what was built counts, or the stage could never clear.
+        if (cell->getType() == OBJ_GOAL) ++mGoalsLeft;
+        if (cell->getType() == OBJ_SCUTEPI) ++mScutepiLeft;
+    }
+    // Such a stage is shown but never played.
+    if (!mBall) log(LogLevel::Warn, kTag, "wrong data!");
+
+    if (mItemState != 0) {
+        mGameState = STATE_APPLYING_ITEMS;
+        scheduleOnce(selSchedule(&GameLayer::onApplyBoughtItems), 0.1f);
+    }
+    AdmobManager::sharedManager()->hideAll();
+}
+
+void GameLayer::onApplyBoughtItems(float) {
+    applyBoughtItems();
+}
+
+void GameLayer::applyBoughtItems() {
+    // Interim: the items themselves are applied once the items are built.
+    mGameState = STATE_PLAYING;
+}
+
+void GameLayer::restartStage() {
+    mGameOverPending = false;
+    mGameState = STATE_PLAYING;
+    // The ball goes with the other objects.
+    mBall = nullptr;
+    for (GameObject* object : gameObjects())
+        removeChild(object, true);
+    Utils::removeAllChildWithTag(TAG_RAIL_END, this);
+    initMap(mMapData);
+    mTapPending = false;
+    mTapDirection = 0;
+    mPlayTime = 0;
+    mTapTimer = 0;
+    if (mTimeLabel) mTimeLabel->setString("00:00:00");
+    Node* panel = Utils::getChildByTagRecursive(this, TAG_RECORD_PANEL);
+    if (FBManager::sharedManager()->isSessionActive()) {
+        updateClearRecord();
+        if (panel) panel->setVisible(true);
+    } else if (panel) {
+        panel->setVisible(false);
+    }
+    checkMapCreator();
+}
+
+void GameLayer::onRestart(Object*) {
+    if (mGameState != STATE_PLAYING || mWarningNode) return;
+    ++mResetCount;
+    if (mPauseMenu) {
+        mPauseMenu->removeFromParentAndCleanup(true);
+        releaseAndNull(mPauseMenu);
+    }
+    unscheduleUpdate();
+    restartStage();
+    mSkipNextFrame = true;
+    scheduleFrameStep();
+    mGameState = STATE_PLAYING;
+}
+
+void GameLayer::changeBgImage() {
+    DataManager* dm = DataManager::sharedManager();
+    auto show = [this](const std::string& file) {
+        if (!mBgImage) return;
+        Texture* texture = TextureCache::getInstance()->addImage(file);
+        if (!texture) {
+            log(LogLevel::Warn, kTag, "no background %s", file.c_str());
+            return;
+        }
+        mBgImage->setTexture(texture);
+        mBgImage->setTextureRect(Rect(Point(0, 0), texture->getContentSize()));
+    };
+    if (dm->getIsSpecialWorldSelected()) {
+        show("ccbResources/bg_darkworld.png");
+        return;
+    }
+    const std::string world = dm->getWorldID(dm->getSelectedWorldIndex());
+    show("ccbResources/bg_" + world + ".png");
+    removeChildByTag(TAG_WORLD_EFFECT, true);
+    if (!contains(world, "hell")) {
+        const std::string file = "effect/effect_" + world + ".ccbi";
+        if (Node* effect = Utils::readNodeFromLayoutFile(file, kFieldCentre.x, kFieldCentre.y)) {
+            if (auto* looping = dynamic_cast<Effect*>(effect)) looping->mLoop = true;
+            addChild(effect, 0, TAG_WORLD_EFFECT);
+        }
+    }
+    if (mBgImage && getScale() != 0) mBgImage->setScale(1.f / getScale());
+}
+
+void GameLayer::handleGameover() {
+    mGameOverPending = true;
+}
+
+void GameLayer::gameOverProcess() {
+    ++mDeathCount;
+    unscheduleUpdate();
+    restartStage();
+    mSkipNextFrame = true;
+    scheduleFrameStep();
+}
+
+// ---- buttons ----
+
+void GameLayer::onEdit(Object*, ControlEvent) {
+    if (mGameState != STATE_PLAYING) return;
+    DataManager::sharedManager()->setEditingMapData(mMapData);
+    Utils::replaceScene(TransitionCrossFade::create(0.25f, CreateMapScene::create()));
+}
+
+// Interim: the handlers, answers and touch callbacks of the screens not built
+// yet do nothing.
+void GameLayer::onPause(Object*) {}
+void GameLayer::onBtnChat(Object*) {}
+void GameLayer::checkMapCreator() {}
+void GameLayer::updateClearRecord() {}
+void GameLayer::removeTextBox(Node*) {}
+void GameLayer::onQVGameMsgBoxResult(int, int) {}
+void GameLayer::onTutorialClose() {
+    gameRealStart();
+}
+void GameLayer::fbPostWallCompleted(bool) {}
+void GameLayer::fbPostPhotoComplted(bool) {}
+void GameLayer::UpdateNickName(const std::string&) {}
+void GameLayer::onDialogClicked(Node*, int) {}
+void GameLayer::onDialogClose(Node*) {}
+void GameLayer::onItemRewardDialogClose(Node*) {}
+void GameLayer::onGameResultRetry(Node*) {}
+void GameLayer::onGameResultNext(Node*) {}
+void GameLayer::onExitToStage() {}
+void GameLayer::admobStartLoadingAd() {}
+void GameLayer::admobCompleteLoadedAd() {}
+void GameLayer::admobCloseAd() {}
+void GameLayer::onResume(int) {}

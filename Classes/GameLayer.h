@@ -1,12 +1,226 @@
 #pragma once
 
-#include "BaseLayer.h"
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
-// The play screen's layer. Interim: becomes the running layer and hears of
-// the background; the play-screen issue replaces it.
-class GameLayer : public BaseLayer {
+#include "AdmobDelegate.h"
+#include "BaseLayer.h"
+#include "ChatDialogDelegate.h"
+#include "DialogDelegate.h"
+#include "DialogNickNameDelegate.h"
+#include "FBDelegate.h"
+#include "GameResultDialogDelegate.h"
+#include "ItemRewardDialogDelegate.h"
+#include "MapData.h"
+#include "PauseMenuDelegate.h"
+#include "QVGameMsgBox.h"
+#include "StageDialogLine.h"
+#include "TextBoxDelegate.h"
+#include "TutorialDelegate.h"
+#include "engine/layout/LayoutReader.h"
+
+namespace engine {
+class ControlButton;
+class LabelTTF;
+class MenuItemImage;
+class Sprite;
+}  // namespace engine
+
+class Ball;
+class GameObject;
+class PauseMenu;
+class TextBox;
+
+// What the play screen is doing; only STATE_PLAYING lets touches steer.
+enum GameState {
+    STATE_PLAYING = 0,
+    STATE_PAUSED = 1,
+    STATE_DIALOG = 2,
+    STATE_TUTORIAL = 3,
+    STATE_BACKGROUND = 4,
+    STATE_TEXTBOX = 5,
+    STATE_APPLYING_ITEMS = 6,
+    STATE_WAITING_AD = 7,
+};
+
+// Node tags on the play layer.
+enum GameLayerTag {
+    TAG_OVERLAY_PLAY_BUTTON = 1000,
+    TAG_OVERLAY_STAGE_BUTTON = 1001,
+    TAG_OVERLAY_PLAY_LABEL = 1002,
+    TAG_WORLD_EFFECT = 2001,
+    TAG_RAIL_END = 2002,
+    TAG_FREE_ITEM_ICON = 2003,
+    TAG_RESUME_OVERLAY = 2004,
+    TAG_RESULT_BLOCKER = 2006,
+    TAG_RESULT_DIALOG = 2007,
+    TAG_RECORD_PANEL = 2008,
+    TAG_CREATOR_PANEL = 2009,
+    TAG_CREATOR_LABEL = 2010,
+    TAG_ITEM_REWARD_DIALOG = 2011,
+    TAG_START_TUTORIAL = 2222,
+    TAG_TUTORIAL_HAND_RIGHT = 3000,
+    TAG_TUTORIAL_HAND_LEFT = 3001,
+    TAG_TUTORIAL_HINT = 3002,
+    TAG_TUTORIAL_LEFT_EDGE = 3003,
+    TAG_TUTORIAL_RIGHT_EDGE = 3004,
+    TAG_TUTORIAL_TEXT_1 = 3005,
+    TAG_TUTORIAL_TEXT_2 = 3006,
+    TAG_TUTORIAL_TEXT_3 = 3007,
+    TAG_GAME_HUD_1 = 4000,
+    TAG_GAME_HUD_2 = 4001,
+    TAG_GAME_HUD_3 = 4002,
+    TAG_CLEAR_COUNT_LABEL = 90002,
+};
+
+// The longest sub-step of the frame loop, in seconds.
+constexpr double SUB_STEP = 0.015;
+
+// The play screen: the root of "ui/ui_game_new.ccbi" (960 x 640, anchored at
+// its centre). It builds the stage's objects from its 260 cells, runs the
+// start sequence, steps the world in sub-steps every frame, pauses behind a
+// resume overlay on the back key or in the background, and rebuilds the
+// stage on every restart.
+class GameLayer : public BaseLayer,
+                  public engine::SelectorResolver,
+                  public engine::MemberAssigner,
+                  public QVGameMsgBoxHandler,
+                  public PauseMenuDelegate,
+                  public DialogDelegate,
+                  public TextBoxDelegate,
+                  public TutorialDelegate,
+                  public FBDelegate,
+                  public AdmobDelegate,
+                  public GameResultDialogDelegate,
+                  public ItemRewardDialogDelegate,
+                  public ChatDialogDelegate,
+                  public DialogNickNameDelegate {
 public:
     static GameLayer* create();
+    ~GameLayer() override;
+    bool init() override;
+
+    void onBackBtnClicked() override;
+    engine::SelMenuHandler onResolveMenuSelector(engine::Object* target, const std::string& selectorName) override;
+    engine::SelControlHandler onResolveControlSelector(engine::Object* target,
+                                                       const std::string& selectorName) override;
+    bool onAssignMember(engine::Object* target, const std::string& memberName, engine::Node* node) override;
+    void removeTextBox(engine::Node* box) override;
+    void onQVGameMsgBoxResult(int tag, int button) override;
+    void onTutorialClose() override;
+    void fbPostWallCompleted(bool ok) override;
+    void fbPostPhotoComplted(bool ok) override;
+    void UpdateNickName(const std::string& name) override;
+    void onDialogClicked(engine::Node* dialog, int button) override;
+    void onDialogClose(engine::Node* dialog) override;
+    void onItemRewardDialogClose(engine::Node* dialog) override;
+    void onGameResultRetry(engine::Node* dialog) override;
+    void onGameResultNext(engine::Node* dialog) override;
+    void onExitToStage() override;
+    void admobStartLoadingAd() override;
+    void admobCompleteLoadedAd() override;
+    void admobCloseAd() override;
+    void onResume(int itemFlags) override;
+
     void onEnter() override;
-    virtual void didEnterBackground() {}
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+    void onExit() override;
+
+    // ---- start ----
+    void gameStartOrTutorialStart();
+    void gameRealStart();
+    void showAndRemoveWarning();
+    void showTextDialog();
+
+    // ---- frames ----
+    // The frame step: a pending game over, else a skipped frame, else the
+    // sub-steps.
+    void update(float dt) override;
+    // How many sub-steps a frame of dt seconds takes; each lasts dt / n.
+    static int subStepCount(float dt);
+    void updateGameObjects(float dt);
+
+    // ---- background and foreground ----
+    virtual void didEnterBackground();
+    void didEnterForground();
+
+    // ---- the stage ----
+    void initMap(std::vector<MapData*> cells);
+    void restartStage();
+    void onRestart(engine::Object* sender);
+    void changeBgImage();
+    void handleGameover();
+    void gameOverProcess();
+    void applyBoughtItems();
+
+    // ---- buttons ----
+    void onPause(engine::Object* sender);
+    void onBtnChat(engine::Object* sender);
+    void onEdit(engine::Object* sender, engine::ControlEvent event);
+    void checkMapCreator();
+    void updateClearRecord();
+
+    // (column, row) keys of the spatial hash.
+    using CellKey = std::pair<int, int>;
+
+    std::map<CellKey, std::vector<GameObject*>> mGridMap;
+    std::map<GameObject*, std::vector<CellKey>> mObjectCells;
+    bool mAdTimeoutEnabled = false;
+    Ball* mBall = nullptr;  // a child; not retained
+    int mDeathCount = 0;
+    int mResetCount = 0;
+    float mPlayTime = 0;
+    PauseMenu* mPauseMenu = nullptr;  // retained while set
+    engine::Sprite* mBgImage = nullptr;
+    TextBox* mTextBox = nullptr;  // retained while set
+    engine::LabelTTF* mTimeLabel = nullptr;
+    engine::LabelTTF* mBestRecordLabel = nullptr;
+    engine::LabelTTF* mMyRecordLabel = nullptr;
+    int mGoalsLeft = 0;
+    int mScutepiLeft = 0;
+    int mTutorialPhase = 0;
+    GameState mGameState = STATE_PLAYING;
+    int mItemState = 0;
+    int mTextBoxIndex = 0;
+    float mTapTimer = 0;
+    bool mTapPending = false;
+    int mTapDirection = 0;
+    bool mSkipStage = false;
+    // One reference per cell; never changed by building.
+    std::vector<MapData*> mMapData;
+    std::vector<StageDialogLine> mTextBoxLines;
+    engine::ControlButton* mEditBtn = nullptr;
+    engine::MenuItemImage* mPauseBtn = nullptr;
+    engine::Node* mLoadingNode = nullptr;  // retained while set
+    int mDeathCause = 0;
+    bool mSkipNextFrame = false;
+    bool mGameOverPending = false;
+    engine::Node* mWarningNode = nullptr;  // retained while set
+    float mWarningTimeLeft = 0;
+    // What the background interrupted, put back in the foreground.
+    GameState mStateBeforeBackground = STATE_PLAYING;
+    // The entering transition ended behind the resume overlay; the start
+    // sequence waits for the overlay to go.
+    bool mStartPending = false;
+
+private:
+    std::vector<GameObject*> gameObjects() const;
+    void pauseGameObjects();
+    void resumeGameObjects();
+    // The frame step runs only with a ball.
+    void scheduleFrameStep();
+    void startSequence();
+    void startTestPlay();
+    void buildResumeOverlay();
+    void onApplyBoughtItems(float dt);
+    // The uid of the selected normal or hell stage.
+    std::string selectedStageUid() const;
+    // "darkworld", "world04" for hell worlds, else the world id.
+    std::string stageTheme() const;
+    GameObject* buildCell(int index, MapData* cell, const std::string& theme);
+    // The narrow-screen margin: what a 1136-wide layout loses on each side.
+    static float hiddenWidth();
 };

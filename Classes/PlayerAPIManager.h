@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "PlayerAPIDelegate.h"
 #include "engine/base/Object.h"
 
@@ -17,6 +19,8 @@ public:
     // Sends the whole save tree as the player meta value "player_info"; no
     // answer is awaited. Nothing is sent before the save data is loaded.
     void saveUserData();
+    // Interim: no server answers yet, so every counter is its base of 0.
+    int getCounter(const std::string&) { return 0; }
 
 private:
     PlayerAPIManager() = default;

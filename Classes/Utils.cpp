@@ -5,13 +5,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
 #include "CameraProxy.h"
+#include "DataManager.h"
 #include "FBManager.h"
 #include "GameActivity.h"
+#include "GameObjectType.h"
+#include "MapData.h"
 #include "MaskSprite.h"
 #include "NoloUtil.h"
 #include "PlayerAPIManager.h"
@@ -20,6 +25,7 @@
 #include "QVGameUtils.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Application.h"
@@ -517,4 +523,234 @@ std::vector<std::string> Utils::getScreenshotFileList(const std::string& filter)
     std::sort(names.begin(), names.end());
     std::reverse(names.begin(), names.end());
     return names;
+}
+
+// ---- the stage grid and the object types ----
+
+namespace {
+
+constexpr float kAreaWidth = 960.f;
+constexpr float kAreaHeight = 640.f;
+constexpr float kSmallScale = 0.8f;
+// The play area is centred in the 1136-point design screen.
+constexpr float kDesignMarginX = (1136.f - kAreaWidth) / 2.f;
+
+struct GridMode {
+    float left;
+    float bottom;
+    float cell;
+};
+
+GridMode gridMode(bool small) {
+    if (!small) return {0.f, 0.f, kAreaWidth / GRID_COLUMNS};
+    return {kAreaWidth * (1.f - kSmallScale) / 2.f, kAreaHeight * (1.f - kSmallScale) / 2.f,
+            kAreaWidth * kSmallScale / GRID_COLUMNS};
+}
+
+std::string currentTheme() {
+    DataManager* dm = DataManager::sharedManager();
+    if (dm->getIsSpecialWorldSelected()) return "darkworld";
+    return dm->getWorldID(dm->getSelectedWorldIndex());
+}
+
+std::string artWorldOf(const std::string& theme) {
+    return theme.find("hell") != std::string::npos ? "world04" : theme;
+}
+
+}  // namespace
+
+Point Utils::getOriginForGrid(int row, int column, bool small) {
+    GridMode m = gridMode(small);
+    return Point(m.left + m.cell / 2.f + m.cell * static_cast<float>(column),
+                 m.bottom + m.cell / 2.f + m.cell * static_cast<float>(row));
+}
+
+std::pair<int, int> Utils::getRowColumForPoint(const Point& point, bool small) {
+    GridMode m = gridMode(small);
+    Point p(point.x, kAreaHeight - point.y);
+    if (small) p.x -= kDesignMarginX;
+    return {static_cast<int>(std::floor((p.y - m.bottom) / m.cell)),
+            static_cast<int>(std::floor((p.x - m.left) / m.cell))};
+}
+
+std::string Utils::getLayoutFilePathForGameobject(int type) {
+    const std::string theme = currentTheme();
+    const std::string art = artWorldOf(theme);
+    const std::string dir = "gameobjects/";
+    switch (type) {
+        case OBJ_BALL:
+            return dir + "ball.ccbi";
+        case OBJ_GOAL:
+            return dir + "block_goal_world01.ccbi";
+        case OBJ_NORMAL:
+            return dir + "block_normal01_" + art + ".ccbi";
+        case OBJ_SPIKE:
+            return theme == "world11" || theme == "world12" ? dir + "block_spike_" + art + ".ccbi"
+                                                            : dir + "block_spike.ccbi";
+        case OBJ_WEAK:
+            return dir + "block_weak_" + art + ".ccbi";
+        case OBJ_BLINK:
+            return dir + "block_blink_" + art + ".ccbi";
+        case OBJ_ENEMY_FALL:
+            return theme == "world04" || theme == "world07" ? dir + "block_enemy_fall02.ccbi"
+                                                            : dir + "block_enemy_fall01.ccbi";
+        case OBJ_JUMP:
+            return theme == "world02" || theme == "world10" ? dir + "block_jump02.ccbi" : dir + "block_jump01.ccbi";
+        case OBJ_LEFT:
+            return dir + "block_left.ccbi";
+        case OBJ_RIGHT:
+            return dir + "block_right.ccbi";
+        case OBJ_ITEM_DOUBLEJUMP:
+            return dir + "block_item_doublejump.ccbi";
+        case OBJ_ELECTRIC:
+            return dir + "block_electric.ccbi";
+        case OBJ_ENEMY:
+            return dir + "block_enemy_" + theme + ".ccbi";
+        case OBJ_MOVE:
+            return dir + "block_move_" + art + ".ccbi";
+        case OBJ_FALL:
+            return dir + "block_fall_" + art + ".ccbi";
+        case OBJ_CANNON:
+            return dir + "block_cannon.ccbi";
+        case OBJ_BULLET:
+            return dir + "bullet.ccbi";
+        case OBJ_ITEM_INFINITE_DOUBLEJUMP:
+            return dir + "block_item_infinite_doublejump.ccbi";
+        // The file has always been spelled so.
+        case OBJ_THIEF:
+            return dir + "block_theif.ccbi";
+        case OBJ_ITEM_FLOAT:
+            return dir + "block_item_float.ccbi";
+        case OBJ_SCUTEPI:
+            return dir + "block_scutepi.ccbi";
+        case OBJ_WARP:
+            return dir + "block_warp.ccbi";
+        case OBJ_ROCKET:
+            return dir + "block_rocket.ccbi";
+        case OBJ_ITEM_REVERSE:
+            return dir + "block_reverse.ccbi";
+        case OBJ_ITEM_INVINCIBLE:
+            return dir + "block_invincible.ccbi";
+        case OBJ_SPIKE_MOVE:
+            return dir + "block_spike_move.ccbi";
+        default:
+            return std::string();
+    }
+}
+
+std::string Utils::getSpriteFileNameForGameobject(int type) {
+    const std::string theme = currentTheme();
+    const std::string art = artWorldOf(theme);
+    switch (type) {
+        case OBJ_BALL:
+            return "ball.png";
+        case OBJ_GOAL:
+            return "block_goal_world01_00.png";
+        case OBJ_NORMAL:
+            return "block_normal01_" + art + ".png";
+        case OBJ_SPIKE:
+            return "block_spike.png";
+        case OBJ_WEAK:
+            return "block_weak_" + art + ".png";
+        case OBJ_BLINK:
+            return "block_blink_blank_" + art + ".png";
+        case OBJ_ENEMY_FALL:
+            return theme == "world04" ? "block_enemy_fall02.png" : "block_enemy_fall01.png";
+        case OBJ_JUMP:
+            return theme == "world02" ? "block_jump02.png" : "block_jump01.png";
+        case OBJ_LEFT:
+            return "block_left.png";
+        case OBJ_RIGHT:
+            return "block_right.png";
+        case OBJ_ITEM_DOUBLEJUMP:
+            return "block_doublejump.png";
+        case OBJ_ELECTRIC:
+            return "block_electric.png";
+        case OBJ_ENEMY:
+            return "block_enemy_" + theme + ".png";
+        case OBJ_MOVE:
+            return "block_move_" + art + ".png";
+        case OBJ_FALL:
+            return "block_fall_" + art + ".png";
+        case OBJ_CANNON:
+            return "block_cannon.png";
+        case OBJ_BULLET:
+            return "bullet.png";
+        case OBJ_ITEM_INFINITE_DOUBLEJUMP:
+            return "block_infinite_doublejump.png";
+        case OBJ_THIEF:
+            return "block_thief_off_01.png";
+        case OBJ_ITEM_FLOAT:
+            return "block_float.png";
+        case OBJ_SCUTEPI:
+            return "scutepi02.png";
+        case OBJ_WARP:
+            return "block_warp.png";
+        case OBJ_ROCKET:
+            return "block_rocket.png";
+        case OBJ_ITEM_REVERSE:
+            return "block_reverse.png";
+        case OBJ_ITEM_INVINCIBLE:
+            return "block_invincible.png";
+        case OBJ_SPIKE_MOVE:
+            return "block_spike_move.png";
+        default:
+            return std::string();
+    }
+}
+
+void Utils::saveMapScreenShot(const std::string& path, const std::string& background,
+                              const std::vector<MapData*>& cells, float scale) {
+    const int width = static_cast<int>(kAreaWidth * scale);
+    const int height = static_cast<int>(kAreaHeight * scale);
+    RenderTexture* texture = RenderTexture::create(width, height);
+    if (!texture) return;
+    texture->begin();
+    if (Sprite* bg = Sprite::create("ccbResources/bg_" + background + ".png")) {
+        bg->setScale(scale);
+        bg->setPosition(Point(static_cast<float>(width) / 2.f, static_cast<float>(height) / 2.f));
+        bg->visit();
+    }
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (!cells[i] || cells[i]->getType() == OBJ_NONE) continue;
+        Sprite* sprite = Sprite::createWithSpriteFrameName(getSpriteFileNameForGameobject(cells[i]->getType()));
+        if (!sprite) continue;
+        const int index = static_cast<int>(i);
+        sprite->setScale(scale);
+        sprite->setPosition(getOriginForGrid(index / GRID_COLUMNS, index % GRID_COLUMNS, false) * scale);
+        sprite->visit();
+    }
+    texture->end();
+    texture->saveToFile(path, false);
+}
+
+Point Utils::getMidPoint(const Rect& a, const Rect& b, const Rect& c) {
+    float xs[3] = {a.getMinX(), b.getMinX(), c.getMinX()};
+    float ys[3] = {a.getMaxY(), b.getMaxY(), c.getMaxY()};
+    std::sort(xs, xs + 3);
+    std::sort(ys, ys + 3);
+    return Point(xs[1], ys[1]);
+}
+
+bool Utils::intersects(const Rect& a, const Rect& b) {
+    Rect sa(a.origin.x + 1, a.origin.y + 1, a.size.width - 2, a.size.height - 2);
+    Rect sb(b.origin.x + 1, b.origin.y + 1, b.size.width - 2, b.size.height - 2);
+    return sa.intersectsRect(sb);
+}
+
+Point Utils::pointFromPercent(float x, float y) {
+    const Size& size = Director::getInstance()->getWinSize();
+    return Point(x * size.width / 100.f, y * size.height / 100.f);
+}
+
+Point Utils::getRandomPointForAnimation(const std::string& theme) {
+    auto draw = [](std::uint32_t mod, std::uint32_t add) { return static_cast<float>(Random::next32() % mod + add); };
+    if (theme == "forest") return Point(draw(760, 100), 640);
+    if (theme == "underwater") {
+        float x = draw(940, 10);
+        return Point(x, draw(20, 10));
+    }
+    if (theme == "castle" || theme == "desert" || theme == "lava") return Point(480, 320);
+    if (theme == "hellgate") return Point(draw(900, 30), 640);
+    return Point(0, 0);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Containers.h"
 #include "engine/base/Geometry.h"
+
+class MapData;
 
 namespace engine {
 class Node;
@@ -83,4 +86,30 @@ public:
     static void deleteScreenshot(const std::string& name);
     // Newest first (names in descending byte order).
     static std::vector<std::string> getScreenshotFileList(const std::string& filter);
+
+    // ---- the stage grid and the object types ----
+    // The centre of a cell: in the 960 x 640 play area, or (small) in the
+    // editor's grid, 0.8 times as large and centred in it.
+    static engine::Point getOriginForGrid(int row, int column, bool small);
+    // (row, column) under a point in view coordinates (y down, 640 high); in
+    // small mode the point is on the 1136-wide design screen. Not clipped.
+    static std::pair<int, int> getRowColumForPoint(const engine::Point& point, bool small);
+    // Both follow the current selection: the theme is "darkworld" in a
+    // special world, else the selected world's id; the art world is "world04"
+    // for a hell theme, else the theme. "" for a code without a file.
+    static std::string getLayoutFilePathForGameobject(int type);
+    static std::string getSpriteFileNameForGameobject(int type);
+    // A thumbnail of a stage: the background "ccbResources/bg_<background>.png"
+    // and each cell's sprite frame, all scaled, into a PNG without alpha of
+    // (960 x scale) by (640 x scale) pixels; a relative path is taken in the
+    // writable directory.
+    static void saveMapScreenShot(const std::string& path, const std::string& background,
+                                  const std::vector<MapData*>& cells, float scale);
+    // (the middle left edge, the middle top edge) of three rectangles.
+    static engine::Point getMidPoint(const engine::Rect& a, const engine::Rect& b, const engine::Rect& c);
+    // Overlap of at least 2 points on both axes.
+    static bool intersects(const engine::Rect& a, const engine::Rect& b);
+    // Percentages of the screen's size in points.
+    static engine::Point pointFromPercent(float x, float y);
+    static engine::Point getRandomPointForAnimation(const std::string& theme);
 };

@@ -3,9 +3,16 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+}
 
 // The chat's only entry point. Interim: the calls the application and the
-// dialogs make, and the local user's record; the chat issue replaces it.
+// dialogs make, the local user's record, and the play screen's chat bar and
+// window calls, which only record what they were asked; the full chat manager
+// replaces it.
 class QVChatManager {
 public:
     // The local chat user. Saved with the save data, all but the channel.
@@ -27,12 +34,20 @@ public:
 
     static void OnApplicationPause(bool paused);
     static void Finalize();
-    // Interim: does nothing but count; the chat issue closes its window here.
+    // Recorded as "AddChatBar(x,y,yOffset,type)" (numbers as %g).
+    static void AddChatBar(engine::Node* parent, float x, float y, float yOffset, int type);
+    static void RemoveChatBar();
+    // Interim: counts and records; the full manager closes its window here.
     static void HideChatDialog();
+    // Neither the nick-name dialog nor the chat window is ever up here.
+    static bool OnBackBtn();
     // One record for the whole process, made on first use.
     static UserInfo& GetUserInfo();
-    // What the interim class was told last (tests).
+
+    // What the interim class was told (tests).
     static bool isPausedForTesting();
     static int finalizeCountForTesting();
     static int hideChatDialogCountForTesting();
+    static const std::vector<std::string>& callsForTesting();
+    static void clearCallsForTesting();
 };

@@ -1,0 +1,11 @@
+#include "Bullet.h"
+
+#include "engine/nodes/Sprite.h"
+
+using namespace engine;
+
+bool Bullet::onAssignMember(Object* target, const std::string& memberName, Node* node) {
+    LAYOUT_MEMBER(this, "mSprite", Sprite, mSprite);
+    LAYOUT_MEMBER(this, "mBoundingBox", Node, mBoundingBox);
+    return false;
+}
