@@ -115,6 +115,17 @@ TEST_F(GoalsTest, OneClearPerAttempt) {
     EXPECT_FALSE(layer->mCleared);
 }
 
+TEST_F(GoalsTest, AClearEndsTheFramesSubSteps) {
+    ball->mGravity = 0;
+    layer->mGoalsLeft = 1;
+    MapTile* goal = makeTile(OBJ_GOAL, ball->getPosition());
+    layer->addChild(goal, 1);
+    // Three sub-steps; the first collects the goal and clears.
+    layer->update(0.05f);
+    EXPECT_TRUE(cleared());
+    EXPECT_NEAR(layer->mPlayTime, 0.05f / 3, 1e-6);
+}
+
 TEST_F(GoalsTest, TestPlayGoesBackToTheEditorWithNoReward) {
     showLayer();
     dm->isEditorTestPlay = true;

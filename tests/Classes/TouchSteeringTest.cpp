@@ -7,6 +7,8 @@
 #include "SelectStageScene.h"
 #include "Utils.h"
 #include "support/TouchInjector.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 
 using namespace engine;
 using testsupport::FrameDriver;
@@ -113,6 +115,20 @@ TEST_F(TouchSteeringTest, OnlyPlayingSteers) {
     layer->mGameState = STATE_DIALOG;
     lift(kRight);
     EXPECT_FALSE(ball->mAccelerating);
+}
+
+TEST_F(TouchSteeringTest, TouchesOnTheMenusNeverSteer) {
+    MenuItem* item = MenuItem::create();
+    item->setContentSize(Size(100, 100));
+    Menu* menu = Menu::createWithItem(item);
+    layer->addChild(menu, 50);
+    // The item's centre, in view points.
+    const Point view = Director::getInstance()->convertToUI(item->convertToWorldSpace(Point(50, 50)));
+    touchDown(view);
+    lift(view);
+    EXPECT_FALSE(ball->mAccelerating);
+    EXPECT_FALSE(layer->mTapPending);
+    EXPECT_EQ(ball->mDirection, 0);
 }
 
 TEST_F(TouchSteeringTest, TheResumeOverlayAtEveryScale) {
