@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "PlayFieldFixture.h"
+#include "Utils.h"
+#include "engine/layout/AnimationManager.h"
 #include "engine/base/Containers.h"
 
 using namespace engine;
@@ -388,4 +390,67 @@ TEST_F(BallContactTest, GoalsReportToThePlayScreen) {
     resolve({another});
     EXPECT_FALSE(another->isVisible());
     EXPECT_EQ(layer->mGoalsLeft, 1);
+}
+
+TEST_F(BallContactTest, BounceAnimationsByModeInOrderOfPriority) {
+    registerBuilderLoader<Ball, GameObjectLoader>("Ball");
+    registerBuilderLoader<MapTile, GameObjectLoader>("MapTile");
+    auto* real = dynamic_cast<Ball*>(Utils::readNodeFromLayoutFile("gameobjects/ball.ccbi", 300, 60));
+    ASSERT_NE(real, nullptr);
+    layer->addChild(real, 5);
+    layer->mBall = real;
+    real->mVerticalBounceAnim = "captain_bounce_vertical";
+    real->mHorizontalBounceAnim = "captain_bounce_horizontal";
+    AnimationManager* manager = AnimationManager::fromNode(real);
+    ASSERT_NE(manager, nullptr);
+
+    const struct {
+        bool infinite, doubleJump, reverse, invincible;
+        bool side;
+        const char* name;
+    } cases[] = {
+        {false, false, false, false, false, "captain_bounce_vertical"},
+        {false, false, false, false, true, "captain_bounce_horizontal"},
+        {true, true, true, true, false, "bounce_vertical_infinite_doublejump"},
+        {false, true, true, true, true, "bounce_horizontal_doublejump"},
+        {false, false, true, true, false, "bounce_vertical_reverse"},
+        {false, false, false, true, true, "bounce_horizontal_invincible"},
+    };
+    for (const auto& c : cases) {
+        real->mInfiniteDoubleJump = c.infinite;
+        real->mDoubleJump = c.doubleJump;
+        real->mReverse = c.reverse;
+        real->mInvincible = c.invincible;
+        MapTile* block = tile(OBJ_NORMAL, Point(300, 24));
+        const Rect box = real->getBoundingRect();
+        if (c.side) {
+            // Into the block's left face.
+            real->setPosition(Point(276 - box.size.width / 2 + 2, 24));
+            real->mVx = 100;
+            real->mVy = 0;
+        } else {
+            real->setPosition(Point(300, 48 + box.size.height / 2 - 2));
+            real->mVx = 0;
+            real->mVy = -100;
+        }
+        Array* a = Array::create();
+        a->addObject(block);
+        real->handleCollisionWithArray(a);
+        EXPECT_EQ(manager->getRunningSequenceName(), c.name);
+        block->removeFromParent();
+    }
+
+    // A launcher's spin runs slower as its speed is lower.
+    MapTile* rocket = dynamic_cast<MapTile*>(Utils::readNodeFromLayoutFile(
+        Utils::getLayoutFilePathForGameobject(OBJ_ROCKET), 600, 300));
+    ASSERT_NE(rocket, nullptr);
+    layer->addChild(rocket, 1);
+    rocket->setRotationSpeed(0.5f);
+    real->setPosition(Point(600, 300));
+    Array* a = Array::create();
+    a->addObject(rocket);
+    real->handleCollisionWithArray(a);
+    ASSERT_NE(AnimationManager::fromNode(rocket), nullptr);
+    EXPECT_EQ(AnimationManager::fromNode(rocket)->getRunningSequenceName(), "spin");
+    EXPECT_FLOAT_EQ(AnimationManager::fromNode(rocket)->getStretchFactor(), 2);
 }
