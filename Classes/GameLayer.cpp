@@ -833,7 +833,9 @@ void GameLayer::updateGameObjects(float dt) {
     if (ball) ball->retain();
     if (ball) ball->update(dt);
 
-    mGridMap.clear();
+    // The cells keep their storage from step to step; their lists start empty.
+    for (auto& cell : mGridMap)
+        cell.second.clear();
     mObjectCells.clear();
 
     // Objects added by a handler (a new bullet) wait for the next sub-step.
