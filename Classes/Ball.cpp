@@ -248,9 +248,10 @@ void Ball::removeInvincible(float) {
 
 // ---- contacts ----
 
-void Ball::dieOfContact() {
+void Ball::dieOfContact(bool removed) {
     mDead = true;
-    mRemoved = true;
+    // A spike or a dash into a wall leaves the flag as it was.
+    if (removed) mRemoved = true;
     mDisabled = true;
     setVisible(false);
     SoundManager::sharedManager()->playFX(FX_DIE);
@@ -427,7 +428,7 @@ void Ball::handleCollisionWithArray(Array* objects) {
     const bool stuck = squeezed >= 0.9f * B.size.width * B.size.height;
     if (stuck) mDeathCause = DEATH_STUCK;
     if (stuck || deadly) {
-        dieOfContact();
+        dieOfContact(true);
         return;
     }
     if (solids.empty()) return;
@@ -475,7 +476,7 @@ void Ball::handleCollisionWithArray(Array* objects) {
             case OBJ_SPIKE:
                 if ((face == 0 || face == 2 || face == 3) && !mInvincible) {
                     mDeathCause = OBJ_SPIKE;
-                    dieOfContact();
+                    dieOfContact(false);
                     return true;
                 }
                 return false;
@@ -493,7 +494,7 @@ void Ball::handleCollisionWithArray(Array* objects) {
                 const Point beyond(o->getPositionX() + 48.f * d, o->getPositionY());
                 if (game && game->existCollidingBlockAtPoint(beyond)) {
                     // Dashing into a wall keeps the cause stored before.
-                    dieOfContact();
+                    dieOfContact(false);
                     return true;
                 }
                 const Rect r = o->getBoundingRect();

@@ -83,7 +83,7 @@ private:
     // Reads an effect at a point and adds it to the ball's parent.
     void addEffect(const char* file, const engine::Point& at, int z);
     // Killed by a contact (squeezed, an enemy, a spike, a dash into a wall).
-    void dieOfContact();
+    void dieOfContact(bool removed);
     // The pick-up's mode, with the others switched off.
     void takePickup(GameObject* item);
     void setMode(bool doubleJump, bool infinite, bool floatMode, bool reverse, bool invincible);

@@ -185,6 +185,9 @@ TEST_F(BallContactTest, ArrowBlocksDashOrKill) {
     resolve({arrow});
     EXPECT_TRUE(ball->mDead);
     EXPECT_EQ(ball->mDeathCause, 0);
+    EXPECT_TRUE(ball->mDisabled);
+    EXPECT_FALSE(ball->mRemoved);
+    EXPECT_FALSE(ball->isVisible());
 }
 
 TEST_F(BallContactTest, WarpsByTheSideEnteredAndCoolDown) {
@@ -453,4 +456,39 @@ TEST_F(BallContactTest, BounceAnimationsByModeInOrderOfPriority) {
     ASSERT_NE(AnimationManager::fromNode(rocket), nullptr);
     EXPECT_EQ(AnimationManager::fromNode(rocket)->getRunningSequenceName(), "spin");
     EXPECT_FLOAT_EQ(AnimationManager::fromNode(rocket)->getStretchFactor(), 2);
+}
+
+TEST_F(BallContactTest, SpikesKillByTheirTopAndSidesOnly) {
+    const struct {
+        Point at;
+        float vx, vy;
+        bool invincible;
+        bool dies;
+    } cases[] = {
+        {{300, 60}, 0, -200, false, true},   // landing
+        {{266, 24}, 100, 0, false, true},    // side
+        {{300, -12}, 0, 200, false, false},  // head
+        {{300, 60}, 0, -200, true, false},   // invincible: passed through
+    };
+    for (const auto& c : cases) {
+        Ball* b = addBall(c.at);
+        b->mVx = c.vx;
+        b->mVy = c.vy;
+        b->mInvincible = c.invincible;
+        MapTile* spike = tile(OBJ_SPIKE, Point(300, 24));
+        clearPlayed();
+        Array* a = Array::create();
+        a->addObject(spike);
+        b->handleCollisionWithArray(a);
+        EXPECT_EQ(b->mDead, c.dies) << c.at.x << "," << c.at.y;
+        if (c.dies) {
+            EXPECT_EQ(b->mDeathCause, OBJ_SPIKE);
+            EXPECT_TRUE(b->mDisabled);
+            EXPECT_FALSE(b->mRemoved);
+            EXPECT_FALSE(b->isVisible());
+            EXPECT_EQ(played(), std::vector<int>{FX_DIE});
+        }
+        b->removeFromParent();
+        spike->removeFromParent();
+    }
 }
