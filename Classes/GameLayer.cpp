@@ -15,7 +15,9 @@
 #include "PauseMenu.h"
 #include "PlayerAPIManager.h"
 #include "QVChatManager.h"
+#include "SelectStageScene.h"
 #include "SoundManager.h"
+#include "SpecialWorldSelectStageScene.h"
 #include "TextBox.h"
 #include "Tutorial.h"
 #include "Utils.h"
@@ -142,7 +144,13 @@ void GameLayer::resumeGameObjects() {
 }
 
 void GameLayer::scheduleFrameStep() {
+    mFrameStepStopped = false;
     if (mBall) scheduleUpdate();
+}
+
+void GameLayer::stopFrameStep() {
+    mFrameStepStopped = true;
+    unscheduleUpdate();
 }
 
 std::string GameLayer::selectedStageUid() const {
@@ -417,18 +425,17 @@ void GameLayer::update(float dt) {
     }
     const int n = subStepCount(dt);
     const float each = dt / static_cast<float>(n);
-    for (int i = 0; i < n; ++i)
+    mFrameStepStopped = false;
+    // A clear stops the step: the world must not move on behind it.
+    for (int i = 0; i < n && !mFrameStepStopped; ++i)
         updateGameObjects(each);
 }
 
-void GameLayer::updateGameObjects(float dt) {
-    // Interim: the play time only; the collision world moves the objects.
-    mPlayTime += dt;
-    if (!mTimeLabel) return;
-    const int minutes = static_cast<int>(mPlayTime / 60);
-    const int seconds = static_cast<int>(mPlayTime) - 60 * minutes;
-    const int hundredths = static_cast<int>((mPlayTime - 60.f * minutes - seconds) * 100);
-    mTimeLabel->setString(Utils::stringFormat("%02d:%02d:%02d", minutes, seconds, hundredths));
+std::string GameLayer::formatPlayTime(float seconds) {
+    const int minutes = static_cast<int>(seconds / 60);
+    const int whole = static_cast<int>(seconds) - 60 * minutes;
+    const int hundredths = static_cast<int>((seconds - 60.f * minutes - whole) * 100);
+    return Utils::stringFormat("%02d:%02d:%02d", minutes, whole, hundredths);
 }
 
 // ---- background and foreground ----
@@ -624,6 +631,7 @@ void GameLayer::initMap(std::vector<MapData*> cells) {
 
     mGoalsLeft = 0;
     mScutepiLeft = 0;
+    mCleared = false;
     if (cells.size() != static_cast<std::size_t>(GRID_CELL_COUNT)) log(LogLevel::Warn, kTag, "wrong data!");
 
     const std::string theme = stageTheme();
@@ -686,7 +694,7 @@ void GameLayer::onRestart(Object*) {
         mPauseMenu->removeFromParentAndCleanup(true);
         releaseAndNull(mPauseMenu);
     }
-    unscheduleUpdate();
+    stopFrameStep();
     restartStage();
     mSkipNextFrame = true;
     scheduleFrameStep();
@@ -728,7 +736,7 @@ void GameLayer::handleGameover() {
 
 void GameLayer::gameOverProcess() {
     ++mDeathCount;
-    unscheduleUpdate();
+    stopFrameStep();
     restartStage();
     mSkipNextFrame = true;
     scheduleFrameStep();
@@ -761,8 +769,374 @@ void GameLayer::onDialogClose(Node*) {}
 void GameLayer::onItemRewardDialogClose(Node*) {}
 void GameLayer::onGameResultRetry(Node*) {}
 void GameLayer::onGameResultNext(Node*) {}
-void GameLayer::onExitToStage() {}
 void GameLayer::admobStartLoadingAd() {}
 void GameLayer::admobCompleteLoadedAd() {}
 void GameLayer::admobCloseAd() {}
 void GameLayer::onResume(int) {}
+
+// ---- collision world ----
+
+namespace {
+
+// Holds one reference per object for as long as a sub-step needs it, so a
+// handler that removes an object cannot free it under the loop.
+class RetainedObjects {
+public:
+    RetainedObjects() = default;
+    explicit RetainedObjects(std::vector<GameObject*> objects) : objects_(std::move(objects)) {
+        for (GameObject* object : objects_)
+            object->retain();
+    }
+    RetainedObjects(const RetainedObjects&) = delete;
+    RetainedObjects& operator=(const RetainedObjects&) = delete;
+    ~RetainedObjects() {
+        for (GameObject* object : objects_)
+            object->release();
+    }
+    void add(GameObject* object) {
+        object->retain();
+        objects_.push_back(object);
+    }
+    const std::vector<GameObject*>& get() const { return objects_; }
+    bool empty() const { return objects_.empty(); }
+
+private:
+    std::vector<GameObject*> objects_;
+};
+
+bool isHiddenByFallingBlock(const GameObject* object) {
+    const int type = object->getType();
+    return object->mPassThrough || type == OBJ_THIEF || type == OBJ_ENEMY || type == OBJ_SCUTEPI;
+}
+
+bool containsRect(const Rect& outer, const Rect& inner) {
+    return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
+           inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
+}
+
+}  // namespace
+
+void GameLayer::updateGameObjects(float dt) {
+    mPlayTime += dt;
+    if (mTimeLabel) mTimeLabel->setString(formatPlayTime(mPlayTime));
+
+    // The double-tap window counts game time only.
+    mTapTimer += dt;
+    if (mTapTimer > 0.25f) {
+        mTapPending = false;
+        mTapDirection = 0;
+        mTapTimer = 0;
+    }
+
+    // The ball may be replaced while the step runs; keep this one alive.
+    Ball* ball = mBall;
+    if (ball) ball->retain();
+    if (ball) ball->update(dt);
+
+    // The cells keep their storage from step to step; their lists start empty.
+    for (auto& cell : mGridMap)
+        cell.second.clear();
+    mObjectCells.clear();
+
+    // Objects added by a handler (a new bullet) wait for the next sub-step.
+    RetainedObjects snapshot(gameObjects());
+    RetainedObjects contacts;
+    RetainedObjects removals;
+    for (GameObject* object : snapshot.get()) {
+        if (object == ball) continue;
+        if (object->mRemoved) {
+            removals.add(object);
+            continue;
+        }
+        object->update(dt);
+        if (ball && !object->mDisabled && !ball->mDisabled &&
+            object->getBoundingRect().intersectsRect(ball->getBoundingRect())) {
+            contacts.add(object);
+            object->handleCollisionWith(ball);
+        }
+        insertGameObjectIntoMap(object);
+    }
+
+    for (GameObject* mover : snapshot.get()) {
+        if (mover == ball || !mover->mMover || !mover->mMoving) continue;
+        if (mover->getParent() != this) continue;
+        const Rect rect = mover->getBoundingRect();
+        auto cells = mObjectCells.find(mover);
+        if (cells == mObjectCells.end()) continue;
+        // Copies: a handler may enter objects anew.
+        const std::vector<CellKey> keys = cells->second;
+        for (const CellKey& key : keys) {
+            const std::vector<GameObject*> others = mGridMap[key];
+            for (GameObject* other : others) {
+                if (other == mover || mover->mDisabled || other->mDisabled) continue;
+                if (rect.intersectsRect(other->getBoundingRect())) mover->handleCollisionWith(other);
+            }
+        }
+    }
+
+    for (GameObject* object : removals.get())
+        if (object->getParent() == this) removeChild(object, true);
+
+    if (ball && !contacts.empty()) {
+        Array* touched = Array::createWithCapacity(contacts.get().size());
+        for (GameObject* object : contacts.get())
+            touched->addObject(object);
+        ball->handleCollisionWithArray(touched);
+    }
+
+    disableItemsInsideBlock();
+    if (ball) ball->release();
+}
+
+void GameLayer::insertGameObjectIntoMap(GameObject* object) {
+    const Point& p = object->getPosition();
+    // Truncation toward zero, as the cells have always been keyed.
+    const int ix = static_cast<int>(p.x - 24);
+    const int iy = static_cast<int>(p.y - 24);
+    const int c = ix / 48;
+    const int r = iy / 48;
+    std::vector<CellKey>& keys = mObjectCells[object];
+    auto enter = [&](int column, int row) {
+        const CellKey key(column, row);
+        mGridMap[key].push_back(object);
+        keys.push_back(key);
+    };
+    enter(c, r);
+    const bool offX = ix % 48 != 0;
+    const bool offY = iy % 48 != 0;
+    if (offX) enter(c + 1, r);
+    if (offY) {
+        enter(c, r + 1);
+        if (offX) enter(c + 1, r + 1);
+    }
+}
+
+void GameLayer::disableItemsInsideBlock() {
+    for (GameObject* candidate : gameObjects()) {
+        if (!isHiddenByFallingBlock(candidate)) continue;
+        bool contained = false;
+        auto cells = mObjectCells.find(candidate);
+        if (cells != mObjectCells.end()) {
+            const Rect rect = candidate->getBoundingRect();
+            for (const CellKey& key : cells->second) {
+                auto entry = mGridMap.find(key);
+                if (entry == mGridMap.end()) continue;
+                for (GameObject* block : entry->second) {
+                    if (block == candidate || block->getType() != OBJ_FALL) continue;
+                    if (containsRect(block->getBoundingRect(), rect)) {
+                        contained = true;
+                        break;
+                    }
+                }
+                if (contained) break;
+            }
+        }
+        candidate->mDisabled = contained;
+    }
+}
+
+bool GameLayer::existCollidingBlockAtPoint(const Point& point) {
+    const float epsilon = 1.1920929e-07f;
+    for (GameObject* object : gameObjects()) {
+        if (object->mDisabled || object->mPassThrough) continue;
+        const Point& p = object->getPosition();
+        if (std::fabs(p.x - point.x) <= epsilon && std::fabs(p.y - point.y) <= epsilon) return true;
+    }
+    return false;
+}
+
+// ---- goals and clearing ----
+
+void GameLayer::collideWithGoal(GameObject* goal) {
+    if (!mBall || !goal) return;
+    if (Node* star = Utils::readNodeFromLayoutFile("effect/effect_star.ccbi", goal->getPositionX(),
+                                                   goal->getPositionY()))
+        addChild(star, mBall->getZOrder() - 1);
+    --mGoalsLeft;
+    if (mGoalsLeft == 0 && mScutepiLeft == 0) handleGameClear(goal);
+    if (Utils::getChildByTagRecursive(this, TAG_START_TUTORIAL) && mGoalsLeft == 1) {
+        freezeForTutorial(TAG_TUTORIAL_HAND_RIGHT);
+        startTutorialPhaseLeft();
+    }
+}
+
+void GameLayer::kill_a_Scutepi(GameObject* scutepi) {
+    if (!mBall) return;
+    if (mScutepiLeft > 0) --mScutepiLeft;
+    if (mGoalsLeft == 0 && mScutepiLeft == 0) handleGameClear(scutepi);
+}
+
+void GameLayer::handleGameClear(GameObject* object) {
+    // Once per build: a later stomp finds both counts at 0 again.
+    if (!mBall || mCleared) return;
+    mCleared = true;
+
+    if (Node* tutorial = Utils::getChildByTagRecursive(this, TAG_START_TUTORIAL)) {
+        tutorial->removeFromParentAndCleanup(true);
+        if (Node* hud = Utils::getChildByTagRecursive(this, TAG_GAME_HUD_1)) hud->setVisible(true);
+        if (Node* hud = Utils::getChildByTagRecursive(this, TAG_GAME_HUD_2)) hud->setVisible(true);
+    }
+
+    DataManager* dm = DataManager::sharedManager();
+    if (dm->isEditorTestPlay) {
+        onEdit(nullptr, control::kTouchUpInside);
+        return;
+    }
+
+    const std::string uid =
+        dm->getIsSpecialWorldSelected()
+            ? Utils::stringFormat("%s_%d", dm->getSelectedSpecialWorldId().c_str(), dm->getSelectedSpecialWorldStage() + 1)
+            : selectedStageUid();
+    if (!dm->isClearedStageUid(uid)) {
+        const int reward = dm->getStageClearReward(uid);
+        dm->gainDiamond(reward, false);
+        if (dm->getUserDiamond() < FREE_DIAMOND_LIMIT && object) {
+            for (int i = 0; i < reward; ++i)
+                if (Node* diamond = Utils::readNodeFromLayoutFile("effect/effect_diamond.ccbi", object->getPositionX(),
+                                                                  object->getPositionY()))
+                    addChild(diamond, 10);
+        }
+    }
+    mSkipStage = false;
+    saveStageClearInfo(true);
+}
+
+void GameLayer::saveStageClearInfo(bool cleared) {
+    DataManager* dm = DataManager::sharedManager();
+    const std::string uid =
+        dm->getIsSpecialWorldSelected()
+            ? Utils::stringFormat("%s_%d", dm->getSelectedSpecialWorldId().c_str(), dm->getSelectedSpecialWorldStage() + 1)
+            : selectedStageUid();
+    if (cleared)
+        dm->addClearedStage(uid);
+    else
+        dm->addSkippedStage(uid);
+    stopFrameStep();
+}
+
+void GameLayer::onExitToStage() {
+    AdmobManager::sharedManager()->hideAll();
+    if (mPauseMenu) {
+        mPauseMenu->removeFromParentAndCleanup(true);
+        releaseAndNull(mPauseMenu);
+    }
+    Scene* next = DataManager::sharedManager()->getIsSpecialWorldSelected()
+                      ? static_cast<Scene*>(SpecialWorldSelectStageScene::create())
+                      : static_cast<Scene*>(SelectStageScene::create());
+    Utils::replaceScene(TransitionCrossFade::create(0.5f, next));
+}
+
+void GameLayer::startTutorialPhaseRight() {
+    mTutorialPhase = 1;
+    if (Node* tutorial = Utils::getChildByTagRecursive(this, TAG_START_TUTORIAL))
+        if (AnimationManager* manager = AnimationManager::fromNode(tutorial)) manager->runSequence("right");
+}
+
+void GameLayer::startTutorialPhaseLeft() {
+    mTutorialPhase = 2;
+    if (Node* tutorial = Utils::getChildByTagRecursive(this, TAG_START_TUTORIAL))
+        if (AnimationManager* manager = AnimationManager::fromNode(tutorial)) manager->runSequence("left");
+}
+
+void GameLayer::freezeForTutorial(int handTag) {
+    pauseSchedulerAndActions();
+    pauseGameObjects();
+    Node* tutorial = Utils::getChildByTagRecursive(this, TAG_START_TUTORIAL);
+    if (!tutorial) return;
+    for (int tag : {TAG_TUTORIAL_HAND_RIGHT, TAG_TUTORIAL_HAND_LEFT}) {
+        // -1: both hands.
+        if (handTag != -1 && tag != handTag) continue;
+        if (Node* hand = Utils::getChildByTagRecursive(tutorial, tag)) {
+            hand->stopAllActions();
+            hand->runAction(ScaleTo::create(0.3f, 1.f));
+        }
+    }
+    if (Node* hint = Utils::getChildByTagRecursive(tutorial, TAG_TUTORIAL_HINT)) hint->setVisible(true);
+}
+
+// ---- touches ----
+
+void GameLayer::touchesBegan(Set* touches) {
+    auto* touch = touches ? dynamic_cast<Touch*>(touches->anyObject()) : nullptr;
+    if (!touch) return;
+
+    Node* overlay = Utils::getChildByTagRecursive(this, TAG_RESUME_OVERLAY);
+    if (overlay && mGameState == STATE_BACKGROUND) {
+        // The engine's conversion holds at every scale and in the wide view.
+        Node* stage = overlay->getChildByTag(TAG_OVERLAY_STAGE_BUTTON);
+        if (stage && stage->boundingBox().containsPoint(overlay->convertTouchToNodeSpace(touch)))
+            onExitToStage();
+        else
+            didEnterForground();
+        return;
+    }
+
+    DataManager* dm = DataManager::sharedManager();
+    if (mTextBox && !dm->isEditorTestPlay) {
+        mTextBox->onTouch();
+        return;
+    }
+    if (!mBall) return;
+
+    const float half = Director::getInstance()->getWinSize().width / 2;
+    const int direction = touch->getLocationInView().x > half ? 1 : -1;
+
+    if (Node* tutorial = Utils::getChildByTagRecursive(this, TAG_START_TUTORIAL)) {
+        if (mTutorialPhase == 0) {
+            gameRealStart();
+            pauseSchedulerAndActions();
+            pauseGameObjects();
+            startTutorialPhaseRight();
+            return;
+        }
+        const int wanted = mTutorialPhase == 1 ? 1 : -1;
+        if ((mTutorialPhase != 1 && mTutorialPhase != 2) || direction != wanted) return;
+        resumeSchedulerAndActions();
+        resumeGameObjects();
+        const int handTag = wanted > 0 ? TAG_TUTORIAL_HAND_RIGHT : TAG_TUTORIAL_HAND_LEFT;
+        if (Node* hand = Utils::getChildByTagRecursive(tutorial, handTag)) {
+            hand->stopAllActions();
+            hand->runAction(ScaleTo::create(0.3f, 1.2f));
+        }
+        if (Node* hint = Utils::getChildByTagRecursive(tutorial, TAG_TUTORIAL_HINT)) hint->setVisible(false);
+        mBall->accelerateTo(wanted);
+        return;
+    }
+
+    if (mGameState != STATE_PLAYING) return;
+    if (mBall->mInRocket) {
+        if (mBall->mRocket) {
+            Node* sprite = mBall->mRocket->getSprite();
+            mBall->fire(sprite ? sprite->getRotation() : mBall->mRocket->getRotation());
+        }
+        return;
+    }
+    if (mTapPending && mTapTimer < 0.25f && mBall->mDoubleJump && direction == mTapDirection) {
+        mBall->doubleJumpTo(direction);
+        mTapPending = false;
+        mTapDirection = 0;
+    } else {
+        mBall->accelerateTo(direction);
+        mTapDirection = direction;
+        mTapPending = true;
+    }
+    mTapTimer = 0;
+}
+
+void GameLayer::touchesEnded(Set*) {
+    endTouch();
+}
+
+void GameLayer::touchesCancelled(Set*) {
+    endTouch();
+}
+
+void GameLayer::endTouch() {
+    if (!mBall) return;
+    if (!Utils::getChildByTagRecursive(this, TAG_START_TUTORIAL) || mTutorialPhase == 0) {
+        mBall->accelerateTo(0);
+        return;
+    }
+    // The tutorial waits for the next accepted touch with the world frozen.
+    freezeForTutorial(-1);
+}

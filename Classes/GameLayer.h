@@ -156,6 +156,31 @@ public:
     void gameOverProcess();
     void applyBoughtItems();
 
+    // ---- collision world ----
+    void insertGameObjectIntoMap(GameObject* object);
+    // Goals, pick-ups and enemies inside a falling block are inert.
+    void disableItemsInsideBlock();
+    // A solid object stands exactly at the point.
+    bool existCollidingBlockAtPoint(const engine::Point& point);
+    // "%02d:%02d:%02d" of minutes, seconds and hundredths.
+    static std::string formatPlayTime(float seconds);
+
+    // ---- goals and clearing ----
+    void collideWithGoal(GameObject* goal);
+    void kill_a_Scutepi(GameObject* scutepi);
+    void handleGameClear(GameObject* object);
+    // Interim: records the stage as cleared or skipped and stops the frame
+    // step; the clear flow replaces it.
+    void saveStageClearInfo(bool cleared);
+    // Interim: sets the phase and plays the start tutorial's sequence.
+    void startTutorialPhaseRight();
+    void startTutorialPhaseLeft();
+
+    // ---- touches ----
+    void touchesBegan(engine::Set* touches) override;
+    void touchesEnded(engine::Set* touches) override;
+    void touchesCancelled(engine::Set* touches) override;
+
     // ---- buttons ----
     void onPause(engine::Object* sender);
     void onBtnChat(engine::Object* sender);
@@ -205,6 +230,10 @@ public:
     // The entering transition ended behind the resume overlay; the start
     // sequence waits for the overlay to go.
     bool mStartPending = false;
+    // The stage was cleared since it was last built: no second clear.
+    bool mCleared = false;
+    // The frame step was stopped during this frame: no further sub-steps.
+    bool mFrameStepStopped = false;
 
 private:
     std::vector<GameObject*> gameObjects() const;
@@ -212,6 +241,10 @@ private:
     void resumeGameObjects();
     // The frame step runs only with a ball.
     void scheduleFrameStep();
+    void stopFrameStep();
+    void endTouch();
+    // The start tutorial's hand and hint after a lifted finger or a goal.
+    void freezeForTutorial(int handTag);
     void startSequence();
     void startTestPlay();
     void buildResumeOverlay();

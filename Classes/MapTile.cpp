@@ -1,5 +1,6 @@
 #include "MapTile.h"
 
+#include "SoundManager.h"
 #include "engine/nodes/Sprite.h"
 
 using namespace engine;
@@ -31,6 +32,25 @@ void MapTile::onEnter() {
         case OBJ_ITEM_REVERSE:
         case OBJ_ITEM_INVINCIBLE:
             mPassThrough = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void MapTile::burst() {
+    switch (mType) {
+        case OBJ_SPIKE:
+        case OBJ_ENEMY_FALL:
+        case OBJ_ENEMY:
+        case OBJ_CANNON:
+        case OBJ_THIEF:
+        case OBJ_SCUTEPI:
+        case OBJ_SPIKE_MOVE:
+            SoundManager::sharedManager()->playFX(FX_BURST);
+            mRemoved = true;
+            mDisabled = true;
+            setVisible(false);
             break;
         default:
             break;

@@ -31,6 +31,9 @@ public:
     // becomes the origin; goals and pick-ups pass through, falling and
     // walking kinds are movers.
     void onEnter() override;
+    // Spikes, enemies, cannons, thieves and scutepi burst: hidden, switched
+    // off and removed in the next sub-step; other tiles do not burst.
+    void burst();
 
     engine::Point mOrigin;
     engine::Point mStartPoint;
