@@ -22,7 +22,7 @@
 #include "RoomItem.h"
 #include "RoomVisitor.h"
 #include "ShopItem.h"
-#include "SpecialWorldInfo.h"
+#include "DatedWorldInfo.h"
 #include "StageInfo.h"
 #include "WorldStageIndex.h"
 #include "engine/base/Containers.h"

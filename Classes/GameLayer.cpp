@@ -17,7 +17,7 @@
 #include "QVChatManager.h"
 #include "SelectStageScene.h"
 #include "SoundManager.h"
-#include "SpecialWorldSelectStageScene.h"
+#include "DatedWorldStageListScene.h"
 #include "TextBox.h"
 #include "Tutorial.h"
 #include "Utils.h"
