@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ByteDamage.h"
+
 #include <random>
 #include <string>
 
@@ -17,32 +19,8 @@ JsonTreeConverter* converter() {
     return JsonTreeConverter::sharedConverter();
 }
 
-// Byte damage: deletions, insertions of JSON-ish bytes, replacements,
-// duplicated spans and cuts.
-std::string mutateBytes(std::string text, std::mt19937& rng) {
-    static const std::string alphabet = "{}[]\",:\\0123456789.-eE tfnul\x01\xEA\xB0\x80";
-    const int edits = 1 + static_cast<int>(rng() % 4);
-    for (int i = 0; i < edits && !text.empty(); ++i) {
-        const std::size_t at = rng() % text.size();
-        switch (rng() % 5) {
-            case 0:
-                text.erase(at, 1 + rng() % 3);
-                break;
-            case 1:
-                text.insert(at, 1, alphabet[rng() % alphabet.size()]);
-                break;
-            case 2:
-                text[at] = alphabet[rng() % alphabet.size()];
-                break;
-            case 3:
-                text.insert(at, text.substr(rng() % text.size(), 1 + rng() % 40));
-                break;
-            default:
-                text.resize(at);
-                break;
-        }
-    }
-    return text;
+std::string mutateBytes(const std::string& text, std::mt19937& rng) {
+    return testsupport::damageBytes(text, rng, "{}[]\",:\\0123456789.-eE tfnul\x01\xEA\xB0\x80");
 }
 
 Object* randomValue(std::mt19937& rng) {

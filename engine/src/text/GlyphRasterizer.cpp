@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/text/TextMetrics.h"
+#include "FontFile.h"
 #include "engine/textures/Image.h"
 
 namespace engine {
@@ -39,24 +40,11 @@ GlyphRasterizer::~GlyphRasterizer() {
 
 GlyphRasterizer::Face* GlyphRasterizer::face(const std::string& font) {
     if (!library_ || font.empty()) return nullptr;
-    FileUtils* files = FileUtils::getInstance();
-    const std::string path = files->fullPathForFilename(TextMetrics::resolveFont(font));
+    const std::string path = fontFilePath(font);
     auto it = faces_.find(path);
     if (it != faces_.end()) return it->second.get();
-    std::unique_ptr<Face> f;
-    if (files->isFileExist(path)) {
-        f = std::make_unique<Face>();
-        bool notify = files->isPopupNotify();
-        files->setPopupNotify(false);
-        bool read = files->getFileData(path, f->bytes);
-        files->setPopupNotify(notify);
-        if (!read ||
-            FT_New_Memory_Face(static_cast<FT_Library>(library_), f->bytes.data(),
-                               static_cast<FT_Long>(f->bytes.size()), 0, &f->face) != 0 ||
-            f->face->units_per_EM == 0) {
-            f.reset();
-        }
-    }
+    auto f = std::make_unique<Face>();
+    if (!openFontFace(library_, path, f->bytes, f->face)) f.reset();
     if (!f) log(LogLevel::Warn, "GlyphRasterizer", "cannot read font: %s", font.c_str());
     Face* result = f.get();
     faces_[path] = std::move(f);

@@ -1,5 +1,7 @@
 #include "engine/text/TextMetrics.h"
 
+#include "FontFile.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -164,23 +166,11 @@ FontMetrics::~FontMetrics() {
 
 FontMetrics::Face* FontMetrics::face(const std::string& font) {
     if (!library_ || font.empty()) return nullptr;
-    FileUtils* files = FileUtils::getInstance();
-    const std::string path = files->fullPathForFilename(TextMetrics::resolveFont(font));
+    const std::string path = fontFilePath(font);
     auto it = faces_.find(path);
     if (it != faces_.end()) return it->second.get();
-    std::unique_ptr<Face> f;
-    if (files->isFileExist(path)) {
-        f = std::make_unique<Face>();
-        bool notify = files->isPopupNotify();
-        files->setPopupNotify(false);
-        bool read = files->getFileData(path, f->bytes);
-        files->setPopupNotify(notify);
-        if (!read || FT_New_Memory_Face(static_cast<FT_Library>(library_), f->bytes.data(),
-                                        static_cast<FT_Long>(f->bytes.size()), 0, &f->face) != 0 ||
-            f->face->units_per_EM == 0) {
-            f.reset();
-        }
-    }
+    auto f = std::make_unique<Face>();
+    if (!openFontFace(library_, path, f->bytes, f->face)) f.reset();
     Face* result = f.get();
     faces_[path] = std::move(f);
     return result;
