@@ -17,8 +17,8 @@ void BM_MaskSpriteSetImageAndMask(benchmark::State& state) {
     Sprite* picture = Sprite::createWithTexture(Texture::createEmpty(300, 300));
     Sprite* mask = Sprite::createWithTexture(Texture::createEmpty(300, 300));
     MaskSprite* masked = MaskSprite::create(picture, mask);
-    Keep<Sprite> keepPicture(picture), keepMask(mask);
-    Keep<MaskSprite> keepMasked(masked);
+    Ref<Sprite> keepPicture(picture), keepMask(mask);
+    Ref<MaskSprite> keepMasked(masked);
     ReleasePool::bottom().drain();
     for (auto _ : state) {
         masked->setImageAndMask(picture, mask);

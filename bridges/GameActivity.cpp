@@ -1,10 +1,7 @@
 #include "GameActivity.h"
 
-#include "AdmobManager.h"
-#include "FBManager.h"
 #include "JavaMethodInfo.h"
 #include "NativeBridge.h"
-#include "TNKManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/UserDefault.h"
 
@@ -126,10 +123,25 @@ void AdBridge::purchaseItem(int points, const char* item) {
 // ---- callbacks from the activity ----
 
 namespace {
+GameActivityListener*& listenerSlot() {
+    static GameActivityListener* listener = nullptr;
+    return listener;
+}
+
 std::string text(JNIEnv* env, jstring s, const char* what) {
     return engine::JniHelper::toStdString(env, s, kTag, what);
 }
+
+// The listener of the moment, or null after logging the dropped callback.
+GameActivityListener* listenerFor(const char* callback) {
+    GameActivityListener* l = listenerSlot();
+    if (!l) engine::log(engine::LogLevel::Warn, kTag, "%s: no listener", callback);
+    return l;
+}
 }  // namespace
+
+void GASetListener(GameActivityListener* listener) { listenerSlot() = listener; }
+GameActivityListener* GAGetListener() { return listenerSlot(); }
 
 extern "C" {
 
@@ -150,20 +162,20 @@ JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onEligibl
 JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onLogin(JNIEnv* env, jclass,
                                                                               jboolean success, jstring message) {
     const std::string m = text(env, message, "onLogin");
-    FBManager::sharedManager()->onLogin(success != 0, m.c_str());
+    if (GameActivityListener* l = listenerFor("onLogin")) l->onLogin(success != 0, m.c_str());
 }
 
 JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onPostWall(JNIEnv* env, jclass,
                                                                                  jboolean success, jstring message) {
     const std::string m = text(env, message, "onPostWall");
-    FBManager::sharedManager()->onShared(success != 0, m.c_str());
+    if (GameActivityListener* l = listenerFor("onPostWall")) l->onPostWall(success != 0, m.c_str());
 }
 
 JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onAppReqResult(JNIEnv* env, jclass,
                                                                                      jboolean success,
                                                                                      jstring message) {
     const std::string m = text(env, message, "onAppReqResult");
-    FBManager::sharedManager()->onAppReqResult(success != 0, m.c_str());
+    if (GameActivityListener* l = listenerFor("onAppReqResult")) l->onAppReqResult(success != 0, m.c_str());
 }
 
 JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onApi(JNIEnv* env, jclass, jstring tag,
@@ -171,13 +183,13 @@ JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onApi(JNI
     const std::string t = text(env, tag, "onApi");
     const std::string j = text(env, json, "onApi");
     engine::log(engine::LogLevel::Debug, "FB>", "%s", j.c_str());
-    FBManager::sharedManager()->onApi(t.c_str(), j.c_str());
+    if (GameActivityListener* l = listenerFor("onApi")) l->onApi(t.c_str(), j.c_str());
 }
 
 JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onDidReceiveAd(JNIEnv* env, jclass,
                                                                                       jstring kind) {
     const std::string k = text(env, kind, "onDidReceiveAd");
-    AdmobManager::sharedManager()->onDidReceiveAd(k.c_str());
+    if (GameActivityListener* l = listenerFor("onDidReceiveAd")) l->onDidReceiveAd(k.c_str());
 }
 
 JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onDidFailToReceiveAdWithError(JNIEnv* env,
@@ -186,17 +198,17 @@ JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onDidFail
                                                                                                      jstring error) {
     const std::string k = text(env, kind, "onDidFailToReceiveAdWithError");
     const std::string e = text(env, error, "onDidFailToReceiveAdWithError");
-    AdmobManager::sharedManager()->onDidFailToReceiveAdWithError(k.c_str(), e.c_str());
+    if (GameActivityListener* l = listenerFor("onDidFailToReceiveAdWithError")) l->onDidFailToReceiveAdWithError(k.c_str(), e.c_str());
 }
 
 JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onDidStartAd(JNIEnv* env, jclass, jstring kind) {
     const std::string k = text(env, kind, "onDidStartAd");
-    AdmobManager::sharedManager()->onDidStartAd(k.c_str());
+    if (GameActivityListener* l = listenerFor("onDidStartAd")) l->onDidStartAd(k.c_str());
 }
 
 JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onDidCloseAd(JNIEnv* env, jclass, jstring kind) {
     const std::string k = text(env, kind, "onDidCloseAd");
-    AdmobManager::sharedManager()->onDidCloseAd(k.c_str());
+    if (GameActivityListener* l = listenerFor("onDidCloseAd")) l->onDidCloseAd(k.c_str());
 }
 
 JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onDidRewardedAd(JNIEnv* env, jclass,
@@ -204,16 +216,16 @@ JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onDidRewa
                                                                                        jdouble amount) {
     const std::string k = text(env, kind, "onDidRewardedAd");
     const std::string t = text(env, type, "onDidRewardedAd");
-    AdmobManager::sharedManager()->onDidRewardedAd(k.c_str(), t.c_str(), amount);
+    if (GameActivityListener* l = listenerFor("onDidRewardedAd")) l->onDidRewardedAd(k.c_str(), t.c_str(), amount);
 }
 
 JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onReturnQueryPoint(JNIEnv*, jclass,
                                                                                           jint points) {
-    TNKManager::sharedManager()->onReturnQueryPoint(points);
+    if (GameActivityListener* l = listenerFor("onReturnQueryPoint")) l->onReturnQueryPoint(points);
 }
 
 JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onTnkPurchaseItem(JNIEnv*, jclass, jint amount) {
-    TNKManager::sharedManager()->onTnkPurchaseItem(amount);
+    if (GameActivityListener* l = listenerFor("onTnkPurchaseItem")) l->onTnkPurchaseItem(amount);
 }
 
 }  // extern "C"

@@ -53,3 +53,31 @@ public:
 private:
     AdBridge() = default;
 };
+
+// The game's side of the activity's callbacks: the Facebook answers, the ads'
+// events and the offer wall's. The bridge knows no game class; the game
+// registers one listener, and a callback that comes while none is set is
+// logged and dropped. Rendering thread only.
+class GameActivityListener {
+public:
+    virtual void onLogin(bool success, const char* message) = 0;
+    virtual void onPostWall(bool success, const char* message) = 0;
+    virtual void onAppReqResult(bool success, const char* message) = 0;
+    virtual void onApi(const char* tag, const char* json) = 0;
+
+    virtual void onDidReceiveAd(const char* kind) = 0;
+    virtual void onDidFailToReceiveAdWithError(const char* kind, const char* error) = 0;
+    virtual void onDidStartAd(const char* kind) = 0;
+    virtual void onDidCloseAd(const char* kind) = 0;
+    virtual void onDidRewardedAd(const char* kind, const char* rewardType, double amount) = 0;
+
+    virtual void onReturnQueryPoint(int points) = 0;
+    virtual void onTnkPurchaseItem(int amount) = 0;
+
+protected:
+    ~GameActivityListener() = default;
+};
+
+// Null clears it.
+void GASetListener(GameActivityListener* listener);
+GameActivityListener* GAGetListener();

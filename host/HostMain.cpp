@@ -1,5 +1,6 @@
 #include <jni.h>
 
+#include "AppDelegate.h"
 #include "DemoScene.h"
 #include "Host.h"
 #include "HostInput.h"
@@ -20,13 +21,13 @@ engine::Application*& app() {
     return a;
 }
 
-bool& demoSelected() {
-    static bool demo = false;
-    return demo;
+// The game's application object, with the environment text.
+std::unique_ptr<engine::Application> createApplication(const std::string& envJson) {
+    auto a = std::make_unique<AppDelegate>();
+    a->setEnvJson(envJson);
+    return a;
 }
 }  // namespace
-
-void selectDemo() { demoSelected() = true; }
 
 void setPaths(const std::string& resourceRoot, const std::string& writablePath) {
     auto* files = engine::FileUtils::getInstance();

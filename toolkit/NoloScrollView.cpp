@@ -140,7 +140,7 @@ void NoloScrollView::setViewSize(const Size& size) {
 
 void NoloScrollView::setContainer(Node* container) {
     if (!container) return;
-    engine::Keep<Node> keep(container);
+    engine::Ref<Node> keep(container);
     removeAllChildrenWithCleanup(true);
     engine::assignRetained(mContainer, container);
     mContainer->ignoreAnchorPointForPosition(false);
@@ -299,7 +299,7 @@ void NoloScrollView::computeScrollX(float dt) {
 
 void NoloScrollView::flingStep(bool vertical, float dt) {
     // The listener or the unschedule may drop the last other reference.
-    engine::Keep<NoloScrollView> keep(this);
+    engine::Ref<NoloScrollView> keep(this);
     engine::SelSchedule self = vertical ? engine::selSchedule(&NoloScrollView::computeScrollY)
                                         : engine::selSchedule(&NoloScrollView::computeScrollX);
     if (mDragging) {
@@ -612,7 +612,7 @@ void NoloScrollView::touchMoved(Touch* touch) {
 }
 
 void NoloScrollView::touchEnded(Touch* touch) {
-    engine::Keep<NoloScrollView> keep(this);
+    engine::Ref<NoloScrollView> keep(this);
     // A touch that ends while the view is hidden is let go like a cancelled
     // one; kept, it would block every later touch.
     if (isVisibleInTree() && mTouches->containsObject(touch) && mTouches->count() == 1) startFling();
@@ -620,6 +620,6 @@ void NoloScrollView::touchEnded(Touch* touch) {
 }
 
 void NoloScrollView::touchCancelled(Touch* touch) {
-    engine::Keep<NoloScrollView> keep(this);
+    engine::Ref<NoloScrollView> keep(this);
     dropTrackedTouch(touch);
 }

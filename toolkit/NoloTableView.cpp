@@ -186,7 +186,7 @@ void NoloTableView::_addCellIfNecessary(TableCell* cell) {
 }
 
 void NoloTableView::_moveCellOutOfSight(TableCell* cell) {
-    engine::Keep<TableCell> keep(cell);
+    engine::Ref<TableCell> keep(cell);
     if (tableDelegate) tableDelegate->tableCellWillRecycle(this, cell);
     cell->retain();
     mCellsFreed.push_back(cell);
@@ -348,7 +348,7 @@ void NoloTableView::registerWithTouchDispatcher() {
 
 bool NoloTableView::touchBegan(Touch* touch) {
     if (!isVisibleInTree()) return false;
-    engine::Keep<NoloTableView> keep(this);
+    engine::Ref<NoloTableView> keep(this);
     // A touch the scroll view refuses (say a second finger during a drag)
     // must not take over the touched row.
     if (!NoloScrollView::touchBegan(touch)) return false;
@@ -364,7 +364,7 @@ bool NoloTableView::touchBegan(Touch* touch) {
 }
 
 void NoloTableView::touchMoved(Touch* touch) {
-    engine::Keep<NoloTableView> keep(this);
+    engine::Ref<NoloTableView> keep(this);
     NoloScrollView::touchMoved(touch);
     if (mTouchedCell && mTouchMoved) {
         if (tableDelegate) tableDelegate->tableCellUnhighlight(this, mTouchedCell);
@@ -373,9 +373,9 @@ void NoloTableView::touchMoved(Touch* touch) {
 }
 
 void NoloTableView::touchEnded(Touch* touch) {
-    engine::Keep<NoloTableView> keep(this);
+    engine::Ref<NoloTableView> keep(this);
     if (mTouchedCell) {
-        engine::Keep<TableCell> cell(mTouchedCell);
+        engine::Ref<TableCell> cell(mTouchedCell);
         setTouchedCell(nullptr);
         if (tableDelegate) tableDelegate->tableCellUnhighlight(this, cell.get());
         // Hidden, the touch only lets go of its row.
@@ -388,10 +388,10 @@ void NoloTableView::touchEnded(Touch* touch) {
 }
 
 void NoloTableView::touchCancelled(Touch* touch) {
-    engine::Keep<NoloTableView> keep(this);
+    engine::Ref<NoloTableView> keep(this);
     NoloScrollView::touchCancelled(touch);
     if (mTouchedCell) {
-        engine::Keep<TableCell> cell(mTouchedCell);
+        engine::Ref<TableCell> cell(mTouchedCell);
         setTouchedCell(nullptr);
         if (tableDelegate) tableDelegate->tableCellUnhighlight(this, cell.get());
     }

@@ -103,7 +103,7 @@ public:
 
 // Writes "<name> <url> <first> <second> <state>"; leaves the proxy's list
 // when it goes.
-class RecordingDownloadHandler : public QVGameContentProxyHandler {
+class RecordingDownloadHandler final : public QVGameContentProxyHandler {
 public:
     RecordingDownloadHandler(Journal& j, std::string n) : journal(j), name(std::move(n)) {}
     ~RecordingDownloadHandler() {

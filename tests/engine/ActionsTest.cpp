@@ -161,7 +161,7 @@ protected:
 TEST_F(ActionsTest, SequenceEndsOnExactTargetsAndCallsOnceAtItsFrame) {
     Node* n = addNode();
     n->setPosition(100, 500);
-    Keep<Recorder> rec(Recorder::create(&lines));
+    Ref<Recorder> rec(Recorder::create(&lines));
     n->runAction(Sequence::create({MoveTo::create(0.5f, Point(568, 100)), DelayTime::create(0.25f),
                                    EaseBounceOut::create(ScaleTo::create(0.5f, 1.5f)),
                                    CallFunc::create(rec.get(), selCallFunc(&Recorder::hit))}));
@@ -190,7 +190,7 @@ TEST_F(ActionsTest, SequenceEndsOnExactTargetsAndCallsOnceAtItsFrame) {
 
 TEST_F(ActionsTest, OneLargeStepEndsEveryChildOnceAndInOrder) {
     Node* n = addNode();
-    Keep<Recorder> rec(Recorder::create(&lines));
+    Ref<Recorder> rec(Recorder::create(&lines));
     auto call = [&] { return CallFunc::create(rec.get(), selCallFunc(&Recorder::hit)); };
     Sequence* inner = Sequence::create({Probe::create(0.1f, "c", &lines), call()});
     n->runAction(Sequence::create({Probe::create(0.2f, "a", &lines), call(), Probe::create(0.3f, "b", &lines),
@@ -221,7 +221,7 @@ TEST_F(ActionsTest, StepAcrossABoundaryEndsOneChildAndStartsTheNextWithTheRest) 
 
 TEST_F(ActionsTest, InstantOnlySequenceRunsEverythingOnItsFirstStep) {
     Node* n = addNode();
-    Keep<Recorder> rec(Recorder::create(&lines));
+    Ref<Recorder> rec(Recorder::create(&lines));
     n->runAction(Sequence::create(
         {CallFunc::create(rec.get(), selCallFunc(&Recorder::hit)), Place::create(Point(7, 8)),
          CallFunc::create(rec.get(), selCallFunc(&Recorder::hit)), Hide::create()}));
@@ -236,7 +236,7 @@ TEST_F(ActionsTest, InstantOnlySequenceRunsEverythingOnItsFirstStep) {
 
 TEST_F(ActionsTest, SpawnRunsTogetherForTheLongestDuration) {
     Node* n = addNode();
-    Keep<Recorder> rec(Recorder::create(nullptr));
+    Ref<Recorder> rec(Recorder::create(nullptr));
     n->runAction(Spawn::create(MoveBy::create(1.f, Point(100, 0)), RotateBy::create(0.5f, 90.f),
                                CallFunc::create(rec.get(), selCallFunc(&Recorder::hit))));
     FrameDriver::frame(0.25f);
@@ -265,7 +265,7 @@ TEST_F(ActionsTest, RepeatForeverCarriesOnAndRepeatStopsAfterItsRounds) {
     EXPECT_NEAR(spinner->getRotation(), 1530.f, 0.05f);
 
     Node* counted = addNode();
-    Keep<Recorder> rec(Recorder::create(nullptr));
+    Ref<Recorder> rec(Recorder::create(nullptr));
     counted->runAction(
         Repeat::create(Sequence::create(RotateBy::create(0.1f, 10.f),
                                         CallFunc::create(rec.get(), selCallFunc(&Recorder::hit))),
@@ -277,7 +277,7 @@ TEST_F(ActionsTest, RepeatForeverCarriesOnAndRepeatStopsAfterItsRounds) {
 
     // All rounds in one step, each complete.
     Node* jumped = addNode();
-    Keep<Recorder> rec2(Recorder::create(nullptr));
+    Ref<Recorder> rec2(Recorder::create(nullptr));
     jumped->runAction(
         Repeat::create(Sequence::create(MoveBy::create(0.2f, Point(5, 0)),
                                         CallFunc::create(rec2.get(), selCallFunc(&Recorder::hit))),
@@ -289,7 +289,7 @@ TEST_F(ActionsTest, RepeatForeverCarriesOnAndRepeatStopsAfterItsRounds) {
 
 TEST_F(ActionsTest, RepeatForeverOfAnInstantActionRunsOncePerStep) {
     Node* n = addNode();
-    Keep<Recorder> rec(Recorder::create(nullptr));
+    Ref<Recorder> rec(Recorder::create(nullptr));
     n->runAction(
         RepeatForever::create(Sequence::create(CallFunc::create(rec.get(), selCallFunc(&Recorder::hit)))));
     FrameDriver::frames(5);
@@ -478,7 +478,7 @@ TEST_F(ActionsTest, ProgressAndTweenDriveTheirTargets) {
 }
 
 TEST_F(ActionsTest, CopiesRunIndependentlyOnOtherNodes) {
-    Keep<Recorder> rec(Recorder::create(nullptr));
+    Ref<Recorder> rec(Recorder::create(nullptr));
     Node* digit1 = addNode();
     Node* digit2 = addNode();
     Node* digit3 = addNode();
@@ -486,7 +486,7 @@ TEST_F(ActionsTest, CopiesRunIndependentlyOnOtherNodes) {
     digit2->setPosition(50, 0);
     digit3->setPosition(100, 0);
     // Kept: the original is copied again after its own run has ended.
-    Keep<Sequence> keepJump(
+    Ref<Sequence> keepJump(
         Sequence::create(JumpBy::create(0.5f, Point(0, 10), 30.f, 1),
                          CallFuncN::create(rec.get(), selCallFuncN(&Recorder::withNode))));
     Sequence* jump = keepJump.get();
@@ -511,10 +511,10 @@ TEST_F(ActionsTest, CopiesRunIndependentlyOnOtherNodes) {
 }
 
 TEST_F(ActionsTest, CopyFillsTheZonesObjectOrMakesAnOwnedOne) {
-    Keep<MoveTo> keepOriginal(MoveTo::create(0.5f, Point(9, 9)));
+    Ref<MoveTo> keepOriginal(MoveTo::create(0.5f, Point(9, 9)));
     MoveTo* original = keepOriginal.get();
     original->setTag(4);
-    Keep<MoveTo> existing(MoveTo::create(3.f, Point(1, 1)));
+    Ref<MoveTo> existing(MoveTo::create(3.f, Point(1, 1)));
     CopyZone zone{existing.get()};
     EXPECT_EQ(original->copy(&zone), existing.get());
     EXPECT_EQ(existing.get()->getDuration(), 0.5f);
@@ -526,7 +526,7 @@ TEST_F(ActionsTest, CopyFillsTheZonesObjectOrMakesAnOwnedOne) {
 
     // A zone object of another class is not used; the new copy is the
     // caller's, not the pool's.
-    Keep<DelayTime> other(DelayTime::create(1.f));
+    Ref<DelayTime> other(DelayTime::create(1.f));
     CopyZone otherZone{other.get()};
     const std::size_t pooled = ReleasePool::current()->size();
     Object* fresh = original->copy(&otherZone);
@@ -538,7 +538,7 @@ TEST_F(ActionsTest, CopyFillsTheZonesObjectOrMakesAnOwnedOne) {
 
     // Composites copy their inner actions too, and fill a zone's composite.
     Sequence* seq = Sequence::create(DelayTime::create(0.1f), MoveBy::create(0.1f, Point(1, 0)));
-    Keep<Sequence> target(Sequence::create(DelayTime::create(5.f)));
+    Ref<Sequence> target(Sequence::create(DelayTime::create(5.f)));
     CopyZone seqZone{target.get()};
     seq->copy(&seqZone);
     ASSERT_EQ(target.get()->getActions().size(), 2u);
@@ -547,8 +547,8 @@ TEST_F(ActionsTest, CopyFillsTheZonesObjectOrMakesAnOwnedOne) {
 }
 
 TEST_F(ActionsTest, CallFuncOHoldsItsArgumentAndSubclassesCopy) {
-    Keep<Recorder> rec(Recorder::create(nullptr));
-    Keep<Object> argument((new Object())->autorelease());
+    Ref<Recorder> rec(Recorder::create(nullptr));
+    Ref<Object> argument((new Object())->autorelease());
     ReleasePool::current()->drain();
     const unsigned before = argument.get()->referenceCount();
     Command* cmd = Command::create(rec.get(), selCallFuncO(&Recorder::withObject), argument.get());
@@ -590,8 +590,8 @@ TEST_F(ActionsTest, PausedNodeFreezesItsOwnActionsNotItsChildrens) {
 }
 
 TEST_F(ActionsTest, RemovingWithCleanupStopsTheActions) {
-    Keep<Node> n(addNode());
-    Keep<Recorder> rec(Recorder::create(nullptr));
+    Ref<Node> n(addNode());
+    Ref<Recorder> rec(Recorder::create(nullptr));
     n.get()->runAction(Sequence::create(MoveBy::create(1.f, Point(100, 0)),
                                         CallFunc::create(rec.get(), selCallFunc(&Recorder::hit))));
     FrameDriver::frame(0.5f);
@@ -603,7 +603,7 @@ TEST_F(ActionsTest, RemovingWithCleanupStopsTheActions) {
 }
 
 TEST_F(ActionsTest, CallbackMayRemoveOrStopItsOwnNodeMidSequence) {
-    Keep<Recorder> rec(Recorder::create(nullptr));
+    Ref<Recorder> rec(Recorder::create(nullptr));
     auto sequence = [&](SelCallFuncN what) {
         return Sequence::create({MoveBy::create(0.1f, Point(1, 0)), CallFuncN::create(rec.get(), what),
                                  MoveBy::create(0.1f, Point(1, 0)),
@@ -660,7 +660,7 @@ TEST_F(ActionsTest, LambdaRunsOnceAndBadArgumentsGiveNull) {
     FrameDriver::frames(12);
     EXPECT_EQ(calls, 1);
 
-    Keep<Recorder> rec(Recorder::create(nullptr));
+    Ref<Recorder> rec(Recorder::create(nullptr));
     EXPECT_EQ(Sequence::create(std::vector<FiniteTimeAction*>{}), nullptr);
     EXPECT_EQ(Sequence::create({DelayTime::create(1), nullptr}), nullptr);
     EXPECT_EQ(Spawn::create(std::vector<FiniteTimeAction*>{}), nullptr);

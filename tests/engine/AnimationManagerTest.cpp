@@ -177,22 +177,22 @@ TEST_F(AnimationManagerTest, StretchFactorAndTweenDurationStretchTheRun) {
 }
 
 TEST_F(AnimationManagerTest, SequencesAreFoundByName) {
-    Node* root = read("layouts/named_sequences.ccbi");
-    AnimationManager* manager = AnimationManager::fromNode(root);
-    ASSERT_NE(manager, nullptr) << log.dump();
+    Node* named = read("layouts/named_sequences.ccbi");
+    AnimationManager* found = AnimationManager::fromNode(named);
+    ASSERT_NE(found, nullptr) << log.dump();
     for (const char* name : kGameSequences)
-        EXPECT_TRUE(manager->hasSequence(name)) << name;
-    EXPECT_FALSE(manager->hasSequence("15"));
-    EXPECT_FALSE(manager->hasSequence("onclick")) << "names are exact";
-    EXPECT_EQ(manager->getSequenceId("nope"), -1);
-    EXPECT_EQ(manager->getFirstSequenceName(), "Default Timeline");
-    EXPECT_EQ(manager->getSequenceDuration("bounce"), 0.6f);
+        EXPECT_TRUE(found->hasSequence(name)) << name;
+    EXPECT_FALSE(found->hasSequence("15"));
+    EXPECT_FALSE(found->hasSequence("onclick")) << "names are exact";
+    EXPECT_EQ(found->getSequenceId("nope"), -1);
+    EXPECT_EQ(found->getFirstSequenceName(), "Default Timeline");
+    EXPECT_EQ(found->getSequenceDuration("bounce"), 0.6f);
     EXPECT_EQ(AnimationManager::fromNode(Node::create()), nullptr) << "a node not read from a file has none";
     EXPECT_EQ(AnimationManager::fromNode(nullptr), nullptr);
 }
 
 TEST_F(AnimationManagerTest, SpecialTargetTakesTheRootsKeyframes) {
-    Owner* owner = Owner::create();
+    Owner* watcher = Owner::create();
     Node* target = Node::create();
     target->setPosition(Point(7, 7));
     scene->addChild(target);
@@ -201,16 +201,16 @@ TEST_F(AnimationManagerTest, SpecialTargetTakesTheRootsKeyframes) {
         // throws it away; the target goes on moving.
         ReleasePool scoped;
         Node* loaded = read("layouts/motion.ccbi");
-        AnimationManager* manager = AnimationManager::fromNode(loaded);
-        ASSERT_NE(manager, nullptr) << log.dump();
+        AnimationManager* motion = AnimationManager::fromNode(loaded);
+        ASSERT_NE(motion, nullptr) << log.dump();
         loaded->cleanup();
         loaded->removeAllChildren();
-        manager->setDelegate(owner);
-        EXPECT_EQ(manager->runOnSpecialTarget("nope", target), -1);
-        EXPECT_EQ(manager->runOnSpecialTarget("shake", nullptr), -2);
-        EXPECT_EQ(manager->runOnSpecialTarget("blink", target), -2) << "it animates no root";
-        EXPECT_EQ(manager->runOnSpecialTarget("shake", target), manager->getSequenceId("shake"));
-        EXPECT_EQ(manager->getSpecialTarget(), target);
+        motion->setDelegate(watcher);
+        EXPECT_EQ(motion->runOnSpecialTarget("nope", target), -1);
+        EXPECT_EQ(motion->runOnSpecialTarget("shake", nullptr), -2);
+        EXPECT_EQ(motion->runOnSpecialTarget("blink", target), -2) << "it animates no root";
+        EXPECT_EQ(motion->runOnSpecialTarget("shake", target), motion->getSequenceId("shake"));
+        EXPECT_EQ(motion->getSpecialTarget(), target);
     }
     EXPECT_EQ(target->getPosition(), Point(0, 0));
     FrameDriver::advance(0.25f);
@@ -218,6 +218,6 @@ TEST_F(AnimationManagerTest, SpecialTargetTakesTheRootsKeyframes) {
     EXPECT_NEAR(target->getRotation(), -10.f, 0.01f);
     FrameDriver::advance(0.25f);
     EXPECT_EQ(target->getPosition(), Point(30, 0));
-    EXPECT_EQ(owner->completed, names({"shake"}));
+    EXPECT_EQ(watcher->completed, names({"shake"}));
     EXPECT_EQ(target->getUserObject(), nullptr) << "the target's own user object is untouched";
 }

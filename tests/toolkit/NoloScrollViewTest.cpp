@@ -13,7 +13,7 @@ using testsupport::FrameDriver;
 
 namespace {
 
-struct FinishRecorder : NoloScrollViewScrollFinishedListener {
+struct FinishRecorder final : NoloScrollViewScrollFinishedListener {
     void onScrollViewXScrollFinished(NoloScrollView*) override { ++x; }
     void onScrollViewYScrollFinished(NoloScrollView*) override { ++y; }
     int x = 0;
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, NoloScrollViewSlop,
                          ::testing::Values(SlopCase{"Scale1", Size(1136, 640), 160, 6.f, 8.f},
                                            SlopCase{"Scale2HalvesThePoints", Size(2272, 1280), 160, 3.f, 4.f},
                                            SlopCase{"Dpi0CountsAs160", Size(1136, 640), 0, 6.f, 8.f}),
-                         [](const ::testing::TestParamInfo<SlopCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SlopCase>& param) { return param.param.name; });
 
 // ---- fling ----
 

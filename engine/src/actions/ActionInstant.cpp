@@ -17,8 +17,8 @@ void CallAction::update(float) {
     // The call may drop the last other references to the called object or to
     // the node (removeFromParent, stopAllActions); both stay alive until it
     // returns.
-    Keep<Object> keepCalled(callTarget_);
-    Keep<Node> keepNode(target_);
+    Ref<Object> keepCalled(callTarget_);
+    Ref<Node> keepNode(target_);
     execute();
 }
 
@@ -95,7 +95,7 @@ Object* CallFuncO::copy(CopyZone* zone) const {
 
 void CallFuncO::execute() {
     if (!callTarget_ || !selector_) return;
-    Keep<Object> keepObject(object_);
+    Ref<Object> keepObject(object_);
     (callTarget_->*selector_)(object_);
 }
 
@@ -119,7 +119,7 @@ Object* CallLambda::copy(CopyZone* zone) const {
 
 void CallLambda::update(float) {
     if (!fn_) return;
-    Keep<Node> keepNode(target_);
+    Ref<Node> keepNode(target_);
     // A copy, so the function may drop this action while it runs.
     std::function<void()> fn = fn_;
     fn();
@@ -227,7 +227,7 @@ Object* RemoveSelf::copy(CopyZone* zone) const {
 
 void RemoveSelf::update(float) {
     if (!target_) return;
-    Keep<Node> keepNode(target_);
+    Ref<Node> keepNode(target_);
     target_->removeFromParentAndCleanup(cleanup_);
 }
 

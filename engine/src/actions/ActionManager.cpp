@@ -76,7 +76,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     auto it = byTarget_.find(target);
     if (it == byTarget_.end()) return;
     std::vector<Record*> list = it->second;
-    Keep keep(target);
+    Ref keep(target);
     for (Record* r : list) remove(r, true);
 }
 
@@ -122,8 +122,8 @@ void ActionManager::update(float dt) {
     for (std::size_t i = 0; i < count; ++i) {
         Record* r = records_[i].get();
         if (r->removed || r->target->isSchedulingPaused()) continue;
-        Keep keepTarget(r->target);
-        Keep keepAction(r->action);
+        Ref keepTarget(r->target);
+        Ref keepAction(r->action);
         r->action->step(dt);
         if (!r->removed && r->action->isDone()) {
             r->action->stop();

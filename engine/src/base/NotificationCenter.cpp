@@ -40,7 +40,7 @@ void NotificationCenter::postNotification(const std::string& name, Object* objec
         Observer o = observers_[i];
         if (o.removed || o.name != name) continue;
         if (o.sender && o.sender != object) continue;
-        Keep keep(o.target);
+        Ref keep(o.target);
         (o.target->*(o.selector))(object);
     }
     --posting_;

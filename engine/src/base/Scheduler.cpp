@@ -132,8 +132,8 @@ void Scheduler::unscheduleAllForTarget(Object* target) {
     auto it = byTarget_.find(target);
     if (it == byTarget_.end()) return;
     std::vector<Entry*> list = it->second;
-    // Keep the target alive until its last entry is gone.
-    Keep keep(target);
+    // Ref the target alive until its last entry is gone.
+    Ref keep(target);
     for (Entry* e : list) remove(e);
 }
 
@@ -162,7 +162,7 @@ void Scheduler::fire(Entry* e, float dt) {
     // timer without interval).
     float reported = static_cast<float>(e->elapsed);
     e->elapsed -= threshold;
-    // Keep the surplus, but never a whole interval of it.
+    // Ref the surplus, but never a whole interval of it.
     double cap = e->interval > 2 * kTolerance ? e->interval - 2 * kTolerance : 0.0;
     if (e->elapsed > cap) e->elapsed = cap;
     if (e->elapsed < 0) e->elapsed = 0;
@@ -186,7 +186,7 @@ void Scheduler::tick(float dt) {
     for (std::size_t i = 0; i < count; ++i) {
         Entry* e = entries_[i].get();
         if (e->removed || e->target->isSchedulingPaused()) continue;
-        Keep keep(e->target);
+        Ref keep(e->target);
         fire(e, dt);
     }
     --ticking_;

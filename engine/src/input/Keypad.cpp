@@ -44,7 +44,7 @@ unsigned long KeypadDispatcher::dispatchKey(Key key) {
     const auto snapshot = delegates_;
     for (const auto& e : snapshot) {
         if (!e->alive) continue;
-        Keep keep(e->object);
+        Ref keep(e->object);
         if (key == Key::Back)
             e->delegate->keyBackClicked(event);
         else

@@ -227,11 +227,11 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
     std::vector<Touch*> unswallowed;
 
     for (Touch* touch : touches) {
-        Keep keepTouch(touch);
+        Ref keepTouch(touch);
         bool swallowed = false;
         for (const HandlerPtr& h : oneByOne) {
             if (!h->alive) continue;
-            Keep keep(h->object);
+            Ref keep(h->object);
             bool claimed = false;
             switch (phase) {
                 case TouchPhase::Began:
@@ -266,11 +266,11 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
     const std::vector<HandlerPtr> allAtOnce = allAtOnce_;
     if (allAtOnce.empty()) return;
     Set* set = Set::create();
-    Keep keepSet(set);
+    Ref keepSet(set);
     for (Touch* t : unswallowed) set->addObject(t);
     for (const HandlerPtr& h : allAtOnce) {
         if (!h->alive) continue;
-        Keep keep(h->object);
+        Ref keep(h->object);
         switch (phase) {
             case TouchPhase::Began:
                 h->all->touchesBegan(set);

@@ -252,7 +252,7 @@ void AnimationManager::stopActions() {
 }
 
 void AnimationManager::stop() {
-    Keep keep(this);
+    Ref keep(this);
     stopActions();
     running_ = -1;
 }
@@ -308,7 +308,7 @@ bool AnimationManager::runSequence(const std::string& name, float tweenDuration,
 
 bool AnimationManager::runSequence(int id, float tweenDuration, bool onSpecialTarget) {
     if (id < 0 || id >= static_cast<int>(sequences_.size())) return false;
-    Keep keep(this);
+    Ref keep(this);
     const float tweenTime = std::max(0.f, tweenDuration);
     stopActions();
     running_ = id;
@@ -344,7 +344,7 @@ bool AnimationManager::runAutoPlaySequence(float tweenDuration) {
 }
 
 void AnimationManager::sequenceCompleted() {
-    Keep keep(this);
+    Ref keep(this);
     if (running_ < 0) return;
     const std::string name = sequences_[running_].name;
     const int next = sequences_[running_].next;
@@ -361,7 +361,7 @@ int AnimationManager::runOnSpecialTarget(const std::string& sequenceName, Node* 
     Node* standIn = specialTarget_ ? specialTarget_ : root_;
     NodeTimeline* t = standIn ? timelineOf(standIn) : nullptr;
     if (!target || !t || !t->bySequence.count(id)) return -2;
-    Keep keep(this);
+    Ref keep(this);
     stopActions();
     // The target takes the root's place for good: the root (normally thrown
     // away by the caller) is not touched again.

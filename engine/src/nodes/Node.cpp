@@ -64,7 +64,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     insertChild(child, zOrder);
     child->parent_ = this;
     if (running_) {
-        Keep keep(child);
+        Ref keep(child);
         child->onEnter();
         if (child->parent_ == this) child->onEnterTransitionDidFinish();
     }
@@ -93,7 +93,7 @@ void Node::setZOrder(int z) {
 }
 
 void Node::detachChild(Node* child, bool doCleanup) {
-    Keep keep(child);
+    Ref keep(child);
     if (running_ && child->running_) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -135,7 +135,7 @@ Node* Node::getChildByTag(int tag) const {
 // ---- lifecycle ----
 
 void Node::onEnter() {
-    Keep keep(this);
+    Ref keep(this);
     running_ = true;
     resumeSchedulerAndActions();
     ChildSnapshot snap(children_);
@@ -144,21 +144,21 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
-    Keep keep(this);
+    Ref keep(this);
     ChildSnapshot snap(children_);
     for (Node* child : snap.nodes)
         if (child->parent_ == this) child->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
-    Keep keep(this);
+    Ref keep(this);
     ChildSnapshot snap(children_);
     for (Node* child : snap.nodes)
         if (child->parent_ == this) child->onExitTransitionDidStart();
 }
 
 void Node::onExit() {
-    Keep keep(this);
+    Ref keep(this);
     pauseSchedulerAndActions();
     running_ = false;
     ChildSnapshot snap(children_);
@@ -167,7 +167,7 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
-    Keep keep(this);
+    Ref keep(this);
     stopAllActions();
     unscheduleAllSelectors();
     ChildSnapshot snap(children_);

@@ -147,7 +147,7 @@ void ParticleSystem::addParticle() {
 }
 
 void ParticleSystem::update(float dt) {
-    Keep keep(this);
+    Ref keep(this);
     if (active_ && emissionRate_ > 0) {
         const float rate = 1.f / emissionRate_;
         if (particles_.size() < total_) emitCounter_ += dt;

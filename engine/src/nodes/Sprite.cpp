@@ -112,7 +112,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 
 void Sprite::setDisplayFrame(SpriteFrame* frame) {
     if (!frame) return;
-    Keep keep(frame);
+    Ref keep(frame);
     unflippedOffset_ = frame->getOffset();
     if (frame->getTexture() != texture_) setTexture(frame->getTexture());
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());

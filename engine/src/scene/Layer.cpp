@@ -19,14 +19,14 @@ bool Layer::init() {
 }
 
 void Layer::onEnter() {
-    Keep keep(this);
+    Ref keep(this);
     if (touchEnabled_) registerWithTouchDispatcher();
     Node::onEnter();
     if (keypadEnabled_) keypad()->addDelegate(this);
 }
 
 void Layer::onExit() {
-    Keep keep(this);
+    Ref keep(this);
     if (touchEnabled_) unregisterWithTouchDispatcher();
     if (keypadEnabled_) keypad()->removeDelegate(this);
     Node::onExit();

@@ -40,7 +40,7 @@ void TransitionScene::onEnter() {
 }
 
 void TransitionScene::onExit() {
-    Keep keep(this);
+    Ref keep(this);
     Scene::onExit();
     if (outScene_) {
         // A subclass may have sent it onExit already.

@@ -84,13 +84,13 @@ void ControlButton::removeTargetWithActionForControlEvents(Object* target, SelCo
 }
 
 void ControlButton::sendActionsForControlEvents(ControlEvent events) {
-    Keep keep(this);
+    Ref keep(this);
     for (ControlEvent bit = 1; bit <= control::kValueChanged; bit <<= 1) {
         if (!(events & bit)) continue;
         const std::vector<Target> targets = targets_;
         for (const Target& t : targets) {
             if (!(t.events & bit) || !t.target) continue;
-            Keep keepTarget(t.target);
+            Ref keepTarget(t.target);
             (t.target->*t.action)(this, bit);
         }
     }
@@ -309,13 +309,13 @@ void ControlButton::setTouchPriority(int priority) {
 }
 
 void ControlButton::onEnter() {
-    Keep keep(this);
+    Ref keep(this);
     if (touchEnabled_) registerTouches();
     ColoredNode::onEnter();
 }
 
 void ControlButton::onExit() {
-    Keep keep(this);
+    Ref keep(this);
     if (registered_) unregisterTouches();
     unpush();
     ColoredNode::onExit();
@@ -345,7 +345,7 @@ bool ControlButton::touchBegan(Touch* touch) {
         unpush();
     }
     if (!visible_ || !enabled_ || !hasVisibleParents() || !isTouchInside(touch)) return false;
-    Keep keep(this);
+    Ref keep(this);
     pushed_ = true;
     assignRetained(pushedBy_, touch);
     setHighlighted(true);
@@ -359,7 +359,7 @@ void ControlButton::touchMoved(Touch* touch) {
         if (highlighted_) setHighlighted(false);
         return;
     }
-    Keep keep(this);
+    Ref keep(this);
     bool inside = isTouchInside(touch);
     if (inside && !highlighted_) {
         setHighlighted(true);
@@ -376,7 +376,7 @@ void ControlButton::touchMoved(Touch* touch) {
 
 void ControlButton::touchEnded(Touch* touch) {
     if (!pushed_ || touch != pushedBy_) return;
-    Keep keep(this);
+    Ref keep(this);
     unpush();
     if (!enabled_) return;
     sendActionsForControlEvents(isTouchInside(touch) ? control::kTouchUpInside : control::kTouchUpOutside);
@@ -384,7 +384,7 @@ void ControlButton::touchEnded(Touch* touch) {
 
 void ControlButton::touchCancelled(Touch* touch) {
     if (!pushed_ || touch != pushedBy_) return;
-    Keep keep(this);
+    Ref keep(this);
     unpush();
     sendActionsForControlEvents(control::kTouchCancel);
 }

@@ -78,23 +78,23 @@ void EditBox::onExit() {
 }
 
 void EditBox::deliverBegin() {
-    Keep keep(this);
+    Ref keep(this);
     if (delegate_) delegate_->editBoxEditingDidBegin(this);
 }
 
 void EditBox::deliverText(const std::string& text) {
-    Keep keep(this);
+    Ref keep(this);
     text_ = cut(text);
     if (delegate_) delegate_->editBoxTextChanged(this, text_);
 }
 
 void EditBox::deliverReturn() {
-    Keep keep(this);
+    Ref keep(this);
     if (delegate_) delegate_->editBoxReturn(this);
 }
 
 void EditBox::deliverEnd(bool confirmed) {
-    Keep keep(this);
+    Ref keep(this);
     if (g_focused == this) g_focused = nullptr;
     if (delegate_) delegate_->editBoxEditingDidEnd(this, confirmed);
 }

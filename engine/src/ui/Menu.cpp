@@ -106,10 +106,10 @@ bool Menu::touchBegan(Touch* touch) {
         if (!p->isVisible()) return false;
     MenuItem* item = itemForTouch(touch);
     if (!item) return false;
-    Keep keep(this);
+    Ref keep(this);
     assignRetained(trackedTouch_, touch);
     if (activateOnBegan_) {
-        Keep keepItem(item);
+        Ref keepItem(item);
         firedOnBegan_ = true;
         item->selected();
         item->unselected();
@@ -139,10 +139,10 @@ void Menu::touchEnded(Touch* touch) {
         cancelTouch();
         return;
     }
-    Keep keep(this);
+    Ref keep(this);
     setSelected(itemForTouch(touch));
     MenuItem* item = selectedItem_;
-    Keep keepItem(item);
+    Ref keepItem(item);
     stopTracking();
     if (!item) return;
     item->unselected();
@@ -156,14 +156,14 @@ void Menu::touchCancelled(Touch* touch) {
 
 void Menu::cancelTouch() {
     if (!trackedTouch_) return;
-    Keep keep(selectedItem_);
+    Ref keep(selectedItem_);
     MenuItem* item = selectedItem_;
     stopTracking();
     if (item) item->unselected();
 }
 
 void Menu::onExit() {
-    Keep keep(this);
+    Ref keep(this);
     cancelTouch();
     Layer::onExit();
 }

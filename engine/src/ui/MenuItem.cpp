@@ -35,8 +35,8 @@ void MenuItem::setTarget(Object* target, SelMenuHandler selector) {
 void MenuItem::activate() {
     if (!enabled_ || !target_ || !selector_) return;
     // Both may be released by what the handler does.
-    Keep keepSelf(this);
-    Keep keepTarget(target_);
+    Ref keepSelf(this);
+    Ref keepTarget(target_);
     (target_->*selector_)(this);
 }
 

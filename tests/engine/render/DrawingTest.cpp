@@ -252,7 +252,7 @@ TEST_F(DrawingTest, AProgressTimerShowsItsShareRadiallyOrAsABar) {
          {{50, 75}, {50, 5}}},
     };
     Texture* t = makeTexture(100, 100, [](int, int) { return Color4B(255, 255, 255, 255); });
-    Keep keepTexture(t);  // each case starts with a fresh director
+    Ref keepTexture(t);  // each case starts with a fresh director
     for (const Case& c : cases) {
         Director::getInstance()->reset();
         Director::getInstance()->setRenderer(std::make_unique<GLRenderer>());

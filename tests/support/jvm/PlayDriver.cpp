@@ -123,7 +123,7 @@ void PlayTest::selectSpecialStage(const std::string& worldUid, int stageIndex) {
 void PlayTest::testPlay(const std::string& text) {
     Dictionary* root = JsonTreeConverter::sharedConverter()->dictionaryFrom(text.c_str(), nullptr);
     ASSERT_NE(root, nullptr) << text;
-    Keep<Dictionary> keep(root);
+    Ref<Dictionary> keep(root);
     std::vector<MapData*> cells;
     for (const auto& entry : *root) {
         MapData* cell = MapData::create();

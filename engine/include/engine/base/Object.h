@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Ref.h"
+
 namespace engine {
 
 class Object;
@@ -98,25 +100,6 @@ private:
 
     std::vector<Object*> objects_;
     bool draining_ = false;
-};
-
-// An RAII holder that keeps one reference for the scope; used by the engine to
-// keep an object alive while calling into it.
-template <typename T>
-class Keep {
-public:
-    explicit Keep(T* o) : o_(o) {
-        if (o_) o_->retain();
-    }
-    ~Keep() {
-        if (o_) o_->release();
-    }
-    Keep(const Keep&) = delete;
-    Keep& operator=(const Keep&) = delete;
-    T* get() const { return o_; }
-
-private:
-    T* o_;
 };
 
 // Creates an object with its constructor and init(args...), returning it

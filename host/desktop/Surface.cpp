@@ -3,7 +3,8 @@
 
 #include <memory>
 
-#include "Host.h"
+#include "DemoScene.h"
+#include "Surface.h"
 #include "Window.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Jni.h"

@@ -21,19 +21,11 @@
 #include "engine/base/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
-#include "Host.h"
 
 using namespace engine;
 
 namespace {
 const char* kTag = "AppDelegate";
-}
-
-// The launcher's start function makes the game's application object.
-std::unique_ptr<Application> host::createApplication(const std::string& envJson) {
-    auto app = std::make_unique<AppDelegate>();
-    app->setEnvJson(envJson);
-    return app;
 }
 
 AppDelegate::AppDelegate() = default;

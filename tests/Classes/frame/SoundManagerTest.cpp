@@ -13,7 +13,6 @@ protected:
     void SetUp() override {
         JavaSideTest::SetUp();
         engine::UserDefault::getInstance()->setBoolForKey("muted", false);
-        SoundManager* sound = SoundManager::sharedManager();
         sound->stopAllSound();
         sound->toggleMute();
         AudioEngine::getInstance()->reset();

@@ -107,6 +107,16 @@ public:
 
 }  // namespace
 
+namespace {
+bool& demoFlag() {
+    static bool demo = false;
+    return demo;
+}
+}  // namespace
+
+void selectDemo() { demoFlag() = true; }
+bool demoSelected() { return demoFlag(); }
+
 std::unique_ptr<engine::Application> createDemoApplication() {
     return std::make_unique<DemoApplication>();
 }

@@ -47,8 +47,8 @@ TEST_F(MaskSpriteTest, RenderingAgainUsesTheUnscaledSizeAndReleasesTheOldTexture
     ASSERT_NE(masked, nullptr);
     // Only what the test keeps outlives the pool; render textures are counted
     // by who still holds them.
-    Keep<Sprite> keepImage(image), keepMask(mask);
-    Keep<MaskSprite> keepMasked(masked);
+    Ref<Sprite> keepImage(image), keepMask(mask);
+    Ref<MaskSprite> keepMasked(masked);
     ReleasePool::bottom().drain();
     image->setBlendFunc(BlendFunc::premultiplied());
     image->setPosition(Point(30, 40));

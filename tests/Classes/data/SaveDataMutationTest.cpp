@@ -99,7 +99,7 @@ TEST_F(SaveDataTest, DamagedSavesNeverCrash) {
 
 TEST_F(SaveDataTest, DamagedStageFilesNeverCrash) {
     TempDir folder;
-    ResourceScope resources(folder.path());
+    ResourceScope stageFolder(folder.path());
     std::string full = "{";
     for (int k = 0; k < 260; ++k)
         full += (k ? ",\"" : "\"") + std::to_string(k) + "\":{\"type\":" + std::to_string(k % 26 - 1) +

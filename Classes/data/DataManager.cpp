@@ -363,7 +363,7 @@ void DataManager::parseGameDataFromJSON(const char* text) {
     // object at the root, else nothing loads.
     Dictionary* root = valid ? JsonTreeConverter::sharedConverter()->dictionaryFrom(text, nullptr) : nullptr;
     if (root) {
-        engine::Keep<Dictionary> keep(root);
+        engine::Ref<Dictionary> keep(root);
         auto fixed = [root](const char* key, Dictionary*& member) {
             if (auto* section = dictionaryAt(root, key)) engine::assignRetained(member, section);
         };
@@ -986,7 +986,7 @@ bool DataManager::loadUserData() {
     if (text.empty()) return loadUserData(nullptr);
     if (loadUserData(text.c_str())) return true;
 
-    // Keep what cannot be read, so it may still be recovered; the new record
+    // Ref what cannot be read, so it may still be recovered; the new record
     // stays local, so the server's copy survives to be merged back.
     QVGameProperty::sharedInstance()->setString(kUnreadableUserDataKey, text);
     engine::log(engine::LogLevel::Warn, kTag,

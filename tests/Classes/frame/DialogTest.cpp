@@ -267,7 +267,7 @@ TEST_F(DialogTest, HandlersSoundFirstThenTellTheListenerOrCloseWithoutOne) {
 
     // Without a listener: the action button only sounds, the close button
     // removes the dialog.
-    Keep<Dialog> keep(dialog);
+    Ref<Dialog> keep(dialog);
     dialog->mDelegate = nullptr;
     AudioEngine::getInstance()->clearCalls();
     gl.tap(Point(568, 160));
@@ -451,7 +451,7 @@ TEST_F(ImageDialogTest, ItsButtonsTellItsListenerOrCloseItWithoutOne) {
     EXPECT_EQ(dialog->getParent(), scene);
     EXPECT_EQ(AudioEngine::getInstance()->calls("playEffect").size(), 2u);
 
-    Keep<ImageDialog> keep(dialog);
+    Ref<ImageDialog> keep(dialog);
     dialog->mDelegate = nullptr;
     gl.tap(Point(568, 150));
     EXPECT_EQ(dialog->getParent(), scene);

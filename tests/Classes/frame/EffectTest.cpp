@@ -88,7 +88,7 @@ TEST_F(EffectTest, ParticleTotalsReachOnlyDirectChildren) {
 
 TEST_F(EffectTest, AnEffectWithoutTimelinesWaitsToBeRemoved) {
     Effect* effect = Effect::create();
-    Keep<Effect> keep(effect);
+    Ref<Effect> keep(effect);
     effect->addChild(Node::create());
     scene->addChild(effect);
     effect->restartAnimation();

@@ -14,7 +14,7 @@ void Tutorial::updateBackgroundScale() {
 }
 
 void Tutorial::onBtnDone(Object*) {
-    Keep keep(this);
+    Ref keep(this);
     if (mDelegate) mDelegate->onTutorialClose();
     removeFromParentAndCleanup(true);
 }

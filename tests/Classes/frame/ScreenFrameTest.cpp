@@ -162,9 +162,9 @@ TEST_F(ScreenFrameTest, BlankSceneMovesOnToTheTitleAndLetsGoOfTheBridge) {
 }
 
 TEST_F(ScreenFrameTest, ReplacingTheSceneClearsTheOutsideListeners) {
-    struct FB : FBDelegate {} fb;
+    struct FB final : FBDelegate {} fb;
     struct Api : PlayerAPIDelegate {} api;
-    struct Patch : QVGamePatcherHandler {
+    struct Patch final : QVGamePatcherHandler {
         const char* onQVPatcherCheckToBeUpdatedFile(const char*) override { return ""; }
         void onQVPatcherEventPopupClosed(bool) override {}
         void onQVPatcherPatchComplete() override { ++completions; }
@@ -172,7 +172,7 @@ TEST_F(ScreenFrameTest, ReplacingTheSceneClearsTheOutsideListeners) {
         void onQVPatcherFirstTimeAppInstall() override {}
         int completions = 0;
     } patch;
-    struct Coupon : QVGameCouponHandler {
+    struct Coupon final : QVGameCouponHandler {
         void onCouponRegister(bool, const char*) override {}
     } coupon;
     FBManager::sharedManager()->setDelegate(&fb);

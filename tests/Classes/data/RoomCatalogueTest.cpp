@@ -226,7 +226,7 @@ TEST_F(RoomCatalogueTest, SamplePackRoomFramesAreAllInTheRoomSheets) {
 
     Dictionary* tree = JsonTreeConverter::sharedConverter()->dictionaryFrom(text.str().c_str(), nullptr);
     ASSERT_NE(tree, nullptr);
-    Keep<Dictionary> keep(tree);
+    Ref<Dictionary> keep(tree);
     auto order = [tree](const char* section) {
         return texts(dynamic_cast<Array*>(child(tree, section)->objectForKey("order")));
     };

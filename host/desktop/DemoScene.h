@@ -20,4 +20,9 @@ engine::Scene* createDemoScene();
 // 640 (cover policy) and stops and starts the frame loop in the background.
 std::unique_ptr<engine::Application> createDemoApplication();
 
+// The first start call then runs the demo in place of the game's application
+// object.
+void selectDemo();
+bool demoSelected();
+
 }  // namespace host

@@ -22,7 +22,7 @@ TEST_F(TouchBlockersTest, BlockLayerSwallowsEveryTouchWhileOnStage) {
     CountingTarget screen;
     scene->addChild(screenMenu(&screen));
     BlockLayer* block = BlockLayer::create();
-    Keep<BlockLayer> keep(block);
+    Ref<BlockLayer> keep(block);
     scene->addChild(block);
     EXPECT_EQ(priorityOf(block), BlockLayer::kTouchPriority);
     gl.tap(Point(10, 10));
@@ -50,7 +50,7 @@ TEST_F(TouchBlockersTest, TouchConsumeLayerAddedAfterTheMenusSwallowsTheirTaps) 
     CountingTarget screen;
     scene->addChild(screenMenu(&screen));
     TouchConsumeLayer* consumer = TouchConsumeLayer::create();
-    Keep<TouchConsumeLayer> keep(consumer);
+    Ref<TouchConsumeLayer> keep(consumer);
     scene->addChild(consumer);
     EXPECT_EQ(priorityOf(consumer), Menu::kDefaultPriority) << "the menus' own number";
     gl.tap(Point(300, 300));
