@@ -1,29 +1,15 @@
 #include "CameraProxy.h"
 
-#include "JavaMethodInfo.h"
+#include "JavaClass.h"
 
 namespace {
 
-constexpr const char* kClassPath = "kr/co/quenvale/tumbleroo/base/CameraProxy";
-constexpr const char* kTag = "CameraProxy";
+constexpr JavaClass kCamera("kr/co/quenvale/tumbleroo/base/CameraProxy", "CameraProxy");
 
-bool findJavaStaticMethod(JavaMethodInfo& info, const char* methodName, const char* signature) {
-    return engine::JniHelper::getStaticMethodInfo(info, kClassPath, methodName, signature, kTag);
-}
-
-void voidCall(const char* methodName) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, methodName, "()V")) return;
-    engine::JniCall call(t, kTag, methodName);
-    call.callVoid(nullptr);
-}
+void voidCall(const char* methodName) { kCamera.method(methodName, "()V").callVoid(); }
 
 void pathCall(const char* methodName, const char* path) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, methodName, "(Ljava/lang/String;)V")) return;
-    engine::JniCall call(t, kTag, methodName);
-    jvalue args[1] = {call.string(path)};
-    call.callVoid(args);
+    kCamera.method(methodName, "(Ljava/lang/String;)V").callVoid(path);
 }
 
 }  // namespace
@@ -36,10 +22,7 @@ CameraProxy* CameraProxy::sharedInstance() {
 CameraProxy::~CameraProxy() = default;
 
 std::string CameraProxy::getWritablePath() {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "getWritablePath", "()Ljava/lang/String;")) return "";
-    engine::JniCall call(t, kTag, "getWritablePath");
-    return call.callString(nullptr);
+    return kCamera.method("getWritablePath", "()Ljava/lang/String;").callString();
 }
 
 void CameraProxy::startCamera() { voidCall("startCamera"); }
@@ -49,22 +32,13 @@ void CameraProxy::capture(const char* path) { pathCall("capture", path ? path : 
 void CameraProxy::registerToPhotoAlbum(const char* path) { pathCall("registerToPhotoAlbum", path); }
 
 void CameraProxy::initCamera(const CameraProxyInitParam& param) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "initCamera", "(FFFFZ)V")) return;
-    engine::JniCall call(t, kTag, "initCamera");
-    // The array form keeps the floats floats; varargs would widen them to double.
-    jvalue args[5] = {engine::JniCall::floatValue(param.a), engine::JniCall::floatValue(param.b),
-                      engine::JniCall::floatValue(param.c), engine::JniCall::floatValue(param.d),
-                      engine::JniCall::boolean(param.flag)};
-    call.callVoid(args);
+    kCamera.method("initCamera", "(FFFFZ)V").callVoid(param.a, param.b, param.c, param.d, param.flag);
 }
 
 // ---- callbacks from "kr/co/quenvale/gimbalkit/CameraProxy" ----
 
 namespace {
-std::string text(JNIEnv* env, jstring s, const char* what) {
-    return engine::JniHelper::toStdString(env, s, kTag, what);
-}
+std::string text(JNIEnv* env, jstring s, const char* what) { return kCamera.toStdString(env, s, what); }
 }  // namespace
 
 extern "C" {

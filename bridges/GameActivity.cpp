@@ -1,47 +1,23 @@
 #include "GameActivity.h"
 
-#include "JavaMethodInfo.h"
+#include "JavaClass.h"
 #include "NativeBridge.h"
 #include "engine/base/Log.h"
 #include "engine/platform/UserDefault.h"
 
 namespace {
 
-constexpr const char* kClassPath = "kr/co/quenvale/tumbleroo/base/GameActivity";
-constexpr const char* kTag = "GameActivity";
-
-bool findJavaStaticMethod(JavaMethodInfo& info, const char* methodName, const char* signature) {
-    return engine::JniHelper::getStaticMethodInfo(info, kClassPath, methodName, signature, kTag);
-}
+constexpr JavaClass kActivity("kr/co/quenvale/tumbleroo/base/GameActivity", "GameActivity");
 
 std::string stringQuestion(const char* methodName) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, methodName, "()Ljava/lang/String;")) return "";
-    engine::JniCall call(t, kTag, methodName);
-    return call.callString(nullptr);
+    return kActivity.method(methodName, "()Ljava/lang/String;").callString();
 }
 
-void voidCall(const char* methodName) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, methodName, "()V")) return;
-    engine::JniCall call(t, kTag, methodName);
-    call.callVoid(nullptr);
-}
-
-void intCall(const char* methodName, int value) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, methodName, "(I)V")) return;
-    engine::JniCall call(t, kTag, methodName);
-    jvalue args[1] = {engine::JniCall::integer(value)};
-    call.callVoid(args);
-}
+void voidCall(const char* methodName) { kActivity.method(methodName, "()V").callVoid(); }
+void intCall(const char* methodName, int value) { kActivity.method(methodName, "(I)V").callVoid(value); }
 
 void textCall(const char* methodName, const char* text) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, methodName, "(Ljava/lang/String;)V")) return;
-    engine::JniCall call(t, kTag, methodName);
-    jvalue args[1] = {call.string(text)};
-    call.callVoid(args);
+    kActivity.method(methodName, "(Ljava/lang/String;)V").callVoid(text);
 }
 
 }  // namespace
@@ -65,16 +41,8 @@ void GASetADAlignment(int alignment) { intCall("setADAlignment", alignment); }
 void GAShowInterstitialAd(int value) { intCall("showInterstitialAd", value); }
 
 void GASendInvitationWithSMS(const char* text) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "sendInvitationWithSMS", "(Ljava/lang/String;)V")) return;
-    bool made = false;
-    {
-        engine::JniCall call(t, kTag, "sendInvitationWithSMS");
-        jvalue args[1] = {call.string(text)};
-        call.callVoid(args);
-        made = call.succeeded();
-    }
-    if (made) {
+    // The call's references are released before the store is written.
+    if (kActivity.method("sendInvitationWithSMS", "(Ljava/lang/String;)V").callVoid(text)) {
         engine::UserDefault::getInstance()->setBoolForKey("send_invitation", true);
         engine::UserDefault::getInstance()->flush();
     }
@@ -89,19 +57,12 @@ AdBridge* AdBridge::sharedManager() {
 }
 
 void AdBridge::InitAdmob(const char* unit1, const char* unit2, const char* unit3) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "initAdmob", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V")) return;
-    engine::JniCall call(t, kTag, "initAdmob");
-    jvalue args[3] = {call.string(unit1), call.string(unit2), call.string(unit3)};
-    call.callVoid(args);
+    kActivity.method("initAdmob", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V")
+        .callVoid(unit1, unit2, unit3);
 }
 
 bool AdBridge::IsAvailable(const char* kind) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "isAdAvailable", "(Ljava/lang/String;)Z")) return false;
-    engine::JniCall call(t, kTag, "isAdAvailable");
-    jvalue args[1] = {call.string(kind)};
-    return call.callBoolean(args);
+    return kActivity.method("isAdAvailable", "(Ljava/lang/String;)Z").callBoolean(kind);
 }
 
 void AdBridge::Show(const char* kind) { textCall("showAd", kind); }
@@ -113,11 +74,7 @@ void AdBridge::showAdList() { voidCall("showAdList"); }
 void AdBridge::queryPoints() { voidCall("queryPoints"); }
 
 void AdBridge::purchaseItem(int points, const char* item) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "purchaseItem", "(ILjava/lang/String;)V")) return;
-    engine::JniCall call(t, kTag, "purchaseItem");
-    jvalue args[2] = {engine::JniCall::integer(points), call.string(item)};
-    call.callVoid(args);
+    kActivity.method("purchaseItem", "(ILjava/lang/String;)V").callVoid(points, item);
 }
 
 // ---- callbacks from the activity ----
@@ -128,14 +85,12 @@ GameActivityListener*& listenerSlot() {
     return listener;
 }
 
-std::string text(JNIEnv* env, jstring s, const char* what) {
-    return engine::JniHelper::toStdString(env, s, kTag, what);
-}
+std::string text(JNIEnv* env, jstring s, const char* what) { return kActivity.toStdString(env, s, what); }
 
 // The listener of the moment, or null after logging the dropped callback.
 GameActivityListener* listenerFor(const char* callback) {
     GameActivityListener* l = listenerSlot();
-    if (!l) engine::log(engine::LogLevel::Warn, kTag, "%s: no listener", callback);
+    if (!l) engine::log(engine::LogLevel::Warn, kActivity.getTag(), "%s: no listener", callback);
     return l;
 }
 }  // namespace

@@ -1,22 +1,13 @@
 #include "QVGameAppLaunch.h"
 
-#include "JavaMethodInfo.h"
+#include "JavaClass.h"
 
 namespace {
 
-constexpr const char* kClassPath = "kr/co/quenvale/QVGameAppLaunch";
-constexpr const char* kTag = "QVGameAppLaunch";
-
-bool findJavaStaticMethod(JavaMethodInfo& info, const char* methodName, const char* signature) {
-    return engine::JniHelper::getStaticMethodInfo(info, kClassPath, methodName, signature, kTag);
-}
+constexpr JavaClass kAppLaunch("kr/co/quenvale/QVGameAppLaunch", "QVGameAppLaunch");
 
 bool packageQuestion(const char* methodName, const char* pkgName, const char* urlScheme) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, methodName, "(Ljava/lang/String;Ljava/lang/String;)Z")) return false;
-    engine::JniCall call(t, kTag, methodName);
-    jvalue args[2] = {call.string(pkgName), call.string(urlScheme)};
-    return call.callBoolean(args);
+    return kAppLaunch.method(methodName, "(Ljava/lang/String;Ljava/lang/String;)Z").callBoolean(pkgName, urlScheme);
 }
 
 bool QVGALIsInstalled(const char* pkgName, const char* urlScheme) {
@@ -26,22 +17,14 @@ bool QVGALIsInstalled(const char* pkgName, const char* urlScheme) {
 bool QVGALRunApp(const char* pkgName, const char* urlScheme) { return packageQuestion("runApp", pkgName, urlScheme); }
 
 bool QVGALInstallApp(const char* market, const char* appId, const char* extra1, const char* extra2) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "installApp",
-                              "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Z"))
-        return false;
-    engine::JniCall call(t, kTag, "installApp");
-    jvalue args[4] = {call.string(market), call.string(appId), call.string(extra1), call.string(extra2)};
-    return call.callBoolean(args);
+    return kAppLaunch
+        .method("installApp", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Z")
+        .callBoolean(market, appId, extra1, extra2);
 }
 
 std::string QVGALGetProperPkgName(const char* pkgName, const char* urlScheme) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "getProperPkgName", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"))
-        return "";
-    engine::JniCall call(t, kTag, "getProperPkgName");
-    jvalue args[2] = {call.string(pkgName), call.string(urlScheme)};
-    return call.callString(args);
+    return kAppLaunch.method("getProperPkgName", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;")
+        .callString(pkgName, urlScheme);
 }
 
 }  // namespace

@@ -2,50 +2,29 @@
 
 #include <algorithm>
 
-#include "JavaMethodInfo.h"
+#include "JavaClass.h"
 
 namespace {
 
-constexpr const char* kClassPath = "kr/co/quenvale/QVGameContentProxy";
-constexpr const char* kTag = "QVGameContentProxy";
-
-bool findJavaStaticMethod(JavaMethodInfo& info, const char* methodName, const char* signature) {
-    return engine::JniHelper::getStaticMethodInfo(info, kClassPath, methodName, signature, kTag);
-}
+constexpr JavaClass kContentProxy("kr/co/quenvale/QVGameContentProxy", "QVGameContentProxy");
 
 bool urlQuestion(const char* methodName, const char* url) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, methodName, "(Ljava/lang/String;)Z")) return false;
-    engine::JniCall call(t, kTag, methodName);
-    jvalue args[1] = {call.string(url)};
-    return call.callBoolean(args);
+    return kContentProxy.method(methodName, "(Ljava/lang/String;)Z").callBoolean(url);
 }
 
 int urlSize(const char* methodName, const char* url) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, methodName, "(Ljava/lang/String;)I")) return 0;
-    engine::JniCall call(t, kTag, methodName);
-    jvalue args[1] = {call.string(url)};
-    return call.callInt(args, 0);
+    return kContentProxy.method(methodName, "(Ljava/lang/String;)I").callInt(0, url);
 }
 
 bool QVGCPDownloadJNI(const char* url, const char* path, bool flag) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "download", "(Ljava/lang/String;Ljava/lang/String;Z)Z")) return false;
-    engine::JniCall call(t, kTag, "download");
-    jvalue args[3] = {call.string(url), call.string(path), engine::JniCall::boolean(flag)};
-    return call.callBoolean(args);
+    return kContentProxy.method("download", "(Ljava/lang/String;Ljava/lang/String;Z)Z").callBoolean(url, path, flag);
 }
 
 bool QVGCPCancelDownloadJNI(const char* url) { return urlQuestion("cancelDownload", url); }
 bool QVGCPDeleteFileJNI(const char* name) { return urlQuestion("deleteFile", name); }
 
 std::string QVGCPGetFilePathFromUrlJNI(const char* url) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "getFilePathFromUrl", "(Ljava/lang/String;)Ljava/lang/String;")) return "";
-    engine::JniCall call(t, kTag, "getFilePathFromUrl");
-    jvalue args[1] = {call.string(url)};
-    return call.callString(args);
+    return kContentProxy.method("getFilePathFromUrl", "(Ljava/lang/String;)Ljava/lang/String;").callString(url);
 }
 
 int QVGCPGetContentSizeJNI(const char* url) { return urlSize("getContentSize", url); }
@@ -53,36 +32,18 @@ int QVGCPGetContentSizeJNI(const char* url) { return urlSize("getContentSize", u
 int QVGCPgetDownloadedSize(const char* url) { return urlSize("getDonwloadedSize", url); }
 
 void QVGCPsetHandlerCallbackFrequency(int value) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "setHandlerCallbackFrequency", "(I)V")) return;
-    engine::JniCall call(t, kTag, "setHandlerCallbackFrequency");
-    jvalue args[1] = {engine::JniCall::integer(value)};
-    call.callVoid(args);
+    kContentProxy.method("setHandlerCallbackFrequency", "(I)V").callVoid(value);
 }
 
-long long QVGCPGetFreeSpace() {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "getFreeSpace", "()J")) return 0;
-    engine::JniCall call(t, kTag, "getFreeSpace");
-    return call.callLong(nullptr, 0);
-}
+long long QVGCPGetFreeSpace() { return kContentProxy.method("getFreeSpace", "()J").callLong(0); }
 
 bool QVGCPCheckFreeSpace(unsigned long long size) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "checkFreeSpace", "(J)Z")) return false;
-    engine::JniCall call(t, kTag, "checkFreeSpace");
-    jvalue args[1] = {engine::JniCall::longValue(static_cast<long long>(size))};
-    return call.callBoolean(args);
+    return kContentProxy.method("checkFreeSpace", "(J)Z").callBoolean(static_cast<long long>(size));
 }
 
 }  // namespace
 
-bool QVGCPCancelAllDownloadsJNI() {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "cancelAllDownloads", "()Z")) return false;
-    engine::JniCall call(t, kTag, "cancelAllDownloads");
-    return call.callBoolean(nullptr);
-}
+bool QVGCPCancelAllDownloadsJNI() { return kContentProxy.method("cancelAllDownloads", "()Z").callBoolean(); }
 
 QVGameContentProxy* QVGameContentProxy::sharedInstance() {
     // Made once and never freed.
@@ -155,7 +116,7 @@ void QVGameContentProxy::onDownloadState(const std::string& url, unsigned long l
 
 extern "C" JNIEXPORT void JNICALL Java_kr_co_quenvale_QVGameContentProxy_onQVGameContentProxyDownloadState(
     JNIEnv* env, jclass, jstring url, jlong first, jlong second, jint state) {
-    const std::string u = engine::JniHelper::toStdString(env, url, kTag, "onQVGameContentProxyDownloadState");
+    const std::string u = kContentProxy.toStdString(env, url, "onQVGameContentProxyDownloadState");
     QVGameContentProxy::sharedInstance()->onDownloadState(u, static_cast<unsigned long long>(first),
                                                           static_cast<unsigned long long>(second), state);
 }

@@ -4,17 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "JavaMethodInfo.h"
+#include "JavaClass.h"
 #include "engine/base/Log.h"
 
 namespace {
 
-constexpr const char* kClassPath = "kr/co/quenvale/QVGameCoupon";
-constexpr const char* kTag = "QVGameCoupon";
-
-bool findJavaStaticMethod(JavaMethodInfo& info, const char* methodName, const char* signature) {
-    return engine::JniHelper::getStaticMethodInfo(info, kClassPath, methodName, signature, kTag);
-}
+constexpr JavaClass kCoupon("kr/co/quenvale/QVGameCoupon", "QVGameCoupon");
 
 // The extra texts up to the closing null, at most kMaxExtraTexts of them.
 std::vector<const char*> collectExtras(va_list more) {
@@ -24,7 +19,7 @@ std::vector<const char*> collectExtras(va_list more) {
         if (!text) break;
         if (static_cast<int>(extras.size()) == QVGameCoupon::kMaxExtraTexts) {
             // Reading on could pass the caller's arguments; the rest is not looked at.
-            engine::log(engine::LogLevel::Debug, kTag, "too many coupon texts");
+            engine::log(engine::LogLevel::Debug, kCoupon.getTag(), "too many coupon texts");
             break;
         }
         extras.push_back(text);
@@ -32,23 +27,26 @@ std::vector<const char*> collectExtras(va_list more) {
     return extras;
 }
 
-// A Java String[] of the texts; null when it could not be made. Every local
-// reference it made besides the array is released.
-jobjectArray makeTextArray(JNIEnv* env, const std::vector<const char*>& texts, const char* what) {
+// A Java String[] of the texts for a found method's call; null when it could
+// not be made. Every local reference it made besides the array is released.
+jobjectArray makeTextArray(const JavaClass::Method& method, const std::vector<const char*>& texts) {
+    JNIEnv* env = method.env();
+    const char* tag = method.getTag();
+    const char* what = method.getName();
     jclass stringClass = env->FindClass("java/lang/String");
-    if (engine::JniHelper::clearException(env, kTag, what) || !stringClass) return nullptr;
+    if (engine::JniHelper::clearException(env, tag, what) || !stringClass) return nullptr;
     bool ok = true;
-    jstring filler = engine::JniHelper::newString(env, "", kTag, what, ok);
+    jstring filler = engine::JniHelper::newString(env, "", tag, what, ok);
     jobjectArray array = nullptr;
     if (ok) {
         array = env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass, filler);
-        if (engine::JniHelper::clearException(env, kTag, what)) array = nullptr;
+        if (engine::JniHelper::clearException(env, tag, what)) array = nullptr;
     }
     for (std::size_t i = 0; array && i < texts.size(); ++i) {
-        jstring element = engine::JniHelper::newString(env, texts[i], kTag, what, ok);
+        jstring element = engine::JniHelper::newString(env, texts[i], tag, what, ok);
         if (ok) {
             env->SetObjectArrayElement(array, static_cast<jsize>(i), element);
-            if (engine::JniHelper::clearException(env, kTag, what)) ok = false;
+            if (engine::JniHelper::clearException(env, tag, what)) ok = false;
         }
         if (element) env->DeleteLocalRef(element);
         if (!ok) {
@@ -62,38 +60,29 @@ jobjectArray makeTextArray(JNIEnv* env, const std::vector<const char*>& texts, c
 }
 
 void QVGCPShowRegisterPage(const char* first, const std::vector<const char*>& extras) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "showRegisterPage", "(Ljava/lang/String;[Ljava/lang/String;)V")) return;
-    engine::JniCall call(t, kTag, "showRegisterPage");
-    jvalue args[2] = {call.string(first), {}};
-    jobjectArray array = makeTextArray(call.env(), extras, "showRegisterPage");
+    JavaClass::Method method = kCoupon.method("showRegisterPage", "(Ljava/lang/String;[Ljava/lang/String;)V");
+    if (!method.found()) return;
+    const jvalue text = method.string(first);
+    jobjectArray array = makeTextArray(method, extras);
     if (!array) return;
-    args[1].l = array;
-    call.callVoid(args);
-    call.env()->DeleteLocalRef(array);
+    method.callVoid(text, array);
+    method.env()->DeleteLocalRef(array);
 }
 
 void QVGCPShowRegisterPageWithTimeZone(const char* first, const char* timeZone,
                                        const std::vector<const char*>& extras) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "showRegisterPageWithTimeZone",
-                              "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;)V"))
-        return;
-    engine::JniCall call(t, kTag, "showRegisterPageWithTimeZone");
-    jvalue args[3] = {call.string(first), call.string(timeZone), {}};
-    jobjectArray array = makeTextArray(call.env(), extras, "showRegisterPageWithTimeZone");
+    JavaClass::Method method =
+        kCoupon.method("showRegisterPageWithTimeZone", "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;)V");
+    if (!method.found()) return;
+    const jvalue text = method.string(first);
+    const jvalue zone = method.string(timeZone);
+    jobjectArray array = makeTextArray(method, extras);
     if (!array) return;
-    args[2].l = array;
-    call.callVoid(args);
-    call.env()->DeleteLocalRef(array);
+    method.callVoid(text, zone, array);
+    method.env()->DeleteLocalRef(array);
 }
 
-void QVGCPHideRegisterPage() {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "hideRegisterPage", "()V")) return;
-    engine::JniCall call(t, kTag, "hideRegisterPage");
-    call.callVoid(nullptr);
-}
+void QVGCPHideRegisterPage() { kCoupon.method("hideRegisterPage", "()V").callVoid(); }
 
 }  // namespace
 
@@ -137,7 +126,7 @@ extern "C" {
 
 JNIEXPORT void JNICALL Java_kr_co_quenvale_QVGameCoupon_onQVGameCouponRegister(JNIEnv* env, jclass, jboolean ok,
                                                                                jstring message) {
-    const std::string m = engine::JniHelper::toStdString(env, message, kTag, "onQVGameCouponRegister");
+    const std::string m = kCoupon.toStdString(env, message, "onQVGameCouponRegister");
     QVGameCoupon::sharedInstance()->onCouponRegister(ok != 0, m.c_str());
 }
 

@@ -1,132 +1,77 @@
 #include "QVGameIServiceAPI.h"
 
 #include <functional>
-#include <initializer_list>
 #include <utility>
 
-#include "JavaMethodInfo.h"
+#include "JavaClass.h"
 #include "engine/scene/Director.h"
 
 namespace {
 
-constexpr const char* kClassPath = "kr/co/quenvale/QVGameIServiceAPI";
-constexpr const char* kTag = "QVGameIServiceAPI";
+constexpr JavaClass kService("kr/co/quenvale/QVGameIServiceAPI", "QVGameIServiceAPI");
 
-bool findJavaStaticMethod(JavaMethodInfo& info, const char* methodName, const char* signature) {
-    return engine::JniHelper::getStaticMethodInfo(info, kClassPath, methodName, signature, kTag);
-}
+constexpr const char* kOneText = "(Ljava/lang/String;)V";
+constexpr const char* kTwoTexts = "(Ljava/lang/String;Ljava/lang/String;)V";
+constexpr const char* kFourTexts = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+constexpr const char* kFiveTexts =
+    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 
-// A void request whose arguments are all texts; true when it reached Java
-// without an exception. No argument is logged: one of them is a token.
-bool sendTexts(const char* methodName, const char* signature, std::initializer_list<const char*> texts) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, methodName, signature)) return false;
-    engine::JniCall call(t, kTag, methodName);
-    jvalue args[8] = {};
-    std::size_t n = 0;
-    for (const char* text : texts) args[n++] = call.string(text);
-    call.callVoid(args);
-    return call.succeeded();
-}
+// The requests answer true when they reached Java without an exception. No
+// argument is logged: one of them is a token.
 
-bool QVGISIsLoggedIn() {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "isLoggedIn", "()Z")) return false;
-    engine::JniCall call(t, kTag, "isLoggedIn");
-    return call.callBoolean(nullptr);
-}
+bool QVGISIsLoggedIn() { return kService.method("isLoggedIn", "()Z").callBoolean(); }
 
-void QVGISPlayerLogout() { sendTexts("playerLogout", "()V", {}); }
+void QVGISPlayerLogout() { kService.method("playerLogout", "()V").callVoid(); }
 
-std::string QVGISGetPlayerName() {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "getPlayerName", "()Ljava/lang/String;")) return "";
-    engine::JniCall call(t, kTag, "getPlayerName");
-    return call.callString(nullptr);
-}
+std::string QVGISGetPlayerName() { return kService.method("getPlayerName", "()Ljava/lang/String;").callString(); }
 
 bool QVGISPlayerRegisterToRealm(const char* realm) {
-    return sendTexts("playerRegisterToRealm", "(Ljava/lang/String;)V", {realm});
+    return kService.method("playerRegisterToRealm", kOneText).callVoid(realm);
 }
 
 bool QVGISPlayerRegisterToFacebook(const char* realm, const char* id, const char* token, const char* appId) {
-    return sendTexts("playerRegisterToFacebook",
-                     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                     {realm, id, token, appId});
+    return kService.method("playerRegisterToFacebook", kFourTexts).callVoid(realm, id, token, appId);
 }
 
 bool QVGISPlayerRegisterToKakao(const char* a, const char* b, const char* c, const char* d, const char* e) {
-    return sendTexts("playerRegisterToKakao",
-                     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                     {a, b, c, d, e});
+    return kService.method("playerRegisterToKakao", kFiveTexts).callVoid(a, b, c, d, e);
 }
 
-bool QVGISPlayerGetMetaByKey(const char* key) {
-    return sendTexts("playerGetMetaByKey", "(Ljava/lang/String;)V", {key});
-}
+bool QVGISPlayerGetMetaByKey(const char* key) { return kService.method("playerGetMetaByKey", kOneText).callVoid(key); }
 
 bool QVGISPlayerSetMetaByKey(const char* key, const char* value) {
-    return sendTexts("playerSetMetaByKey", "(Ljava/lang/String;Ljava/lang/String;)V", {key, value});
+    return kService.method("playerSetMetaByKey", kTwoTexts).callVoid(key, value);
 }
 
 bool QVGISPlayerSetMetaExtensionByKey(const char* key, const char* a, const char* b, const char* key2, const char* c) {
-    return sendTexts("playerSetMetaExtensionByKey",
-                     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                     {key, a, b, key2, c});
+    return kService.method("playerSetMetaExtensionByKey", kFiveTexts).callVoid(key, a, b, key2, c);
 }
 
 bool QVGISPlayerClearMetaByKey(const char* key, const char* a) {
-    return sendTexts("playerClearMetaByKey", "(Ljava/lang/String;Ljava/lang/String;)V", {key, a});
+    return kService.method("playerClearMetaByKey", kTwoTexts).callVoid(key, a);
 }
 
 std::string QVGISPlayerGetLocalMetaByKey(const char* key) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "playerGetLocalMetaByKey", "(Ljava/lang/String;)Ljava/lang/String;")) return "";
-    engine::JniCall call(t, kTag, "playerGetLocalMetaByKey");
-    jvalue args[1] = {call.string(key)};
-    return call.callString(args);
+    return kService.method("playerGetLocalMetaByKey", "(Ljava/lang/String;)Ljava/lang/String;").callString(key);
 }
 
-void QVGISClearLocalMeta() { sendTexts("clearLocalMeta", "()V", {}); }
+void QVGISClearLocalMeta() { kService.method("clearLocalMeta", "()V").callVoid(); }
 
 bool QVGISPlayerGetMetaByFacebookId(const char* ids, const char* appId, const char* key, const char* extra) {
-    return sendTexts("playerGetMetaByFacebookId",
-                     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                     {ids, appId, key, extra});
+    return kService.method("playerGetMetaByFacebookId", kFourTexts).callVoid(ids, appId, key, extra);
 }
 
 bool QVGISPlayerGetMetaByKakaoId(const char* ids, const char* a, const char* key, const char* extra) {
-    return sendTexts("playerGetMetaByKakaoId",
-                     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                     {ids, a, key, extra});
+    return kService.method("playerGetMetaByKakaoId", kFourTexts).callVoid(ids, a, key, extra);
 }
 
 bool QVGISCounter(const char* key, bool increase) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "counter", "(Ljava/lang/String;Z)V")) return false;
-    engine::JniCall call(t, kTag, "counter");
-    jvalue args[2] = {call.string(key), engine::JniCall::boolean(increase)};
-    call.callVoid(args);
-    return call.succeeded();
+    return kService.method("counter", "(Ljava/lang/String;Z)V").callVoid(key, increase);
 }
 
-bool QVGISEventList(bool flag) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "eventList", "(Z)V")) return false;
-    engine::JniCall call(t, kTag, "eventList");
-    jvalue args[1] = {engine::JniCall::boolean(flag)};
-    call.callVoid(args);
-    return call.succeeded();
-}
+bool QVGISEventList(bool flag) { return kService.method("eventList", "(Z)V").callVoid(flag); }
 
-bool QVGISEventApply(int id) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "eventApply", "(I)V")) return false;
-    engine::JniCall call(t, kTag, "eventApply");
-    jvalue args[1] = {engine::JniCall::integer(id)};
-    call.callVoid(args);
-    return call.succeeded();
-}
+bool QVGISEventApply(int id) { return kService.method("eventApply", "(I)V").callVoid(id); }
 
 // The answer of a request that never reached the server: on the next frame,
 // to the listener of that moment (none drops it).
@@ -246,9 +191,7 @@ namespace {
 // Without a listener nothing is read.
 QVGameIServiceAPIHandler* listener() { return QVGameIServiceAPI::sharedInstance()->getHandler(); }
 
-std::string text(JNIEnv* env, jstring s, const char* what) {
-    return engine::JniHelper::toStdString(env, s, kTag, what);
-}
+std::string text(JNIEnv* env, jstring s, const char* what) { return kService.toStdString(env, s, what); }
 
 }  // namespace
 

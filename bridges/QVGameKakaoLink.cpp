@@ -1,37 +1,17 @@
 #include "QVGameKakaoLink.h"
 
-#include "JavaMethodInfo.h"
+#include "JavaClass.h"
 
 namespace {
 
-constexpr const char* kClassPath = "kr/co/quenvale/QVGameKakaoLink";
-constexpr const char* kTag = "QVGameKakaoLink";
+constexpr JavaClass kKakaoLink("kr/co/quenvale/QVGameKakaoLink", "QVGameKakaoLink");
 constexpr const char* kFourTexts = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 
-bool findJavaStaticMethod(JavaMethodInfo& info, const char* methodName, const char* signature) {
-    return engine::JniHelper::getStaticMethodInfo(info, kClassPath, methodName, signature, kTag);
-}
-
-bool flagQuestion(const char* methodName) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, methodName, "()Z")) return false;
-    engine::JniCall call(t, kTag, methodName);
-    return call.callBoolean(nullptr);
-}
-
-void voidCall(const char* methodName) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, methodName, "()V")) return;
-    engine::JniCall call(t, kTag, methodName);
-    call.callVoid(nullptr);
-}
+bool flagQuestion(const char* methodName) { return kKakaoLink.method(methodName, "()Z").callBoolean(); }
+void voidCall(const char* methodName) { kKakaoLink.method(methodName, "()V").callVoid(); }
 
 void fourTexts(const char* methodName, const char* a, const char* b, const char* c, const char* d) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, methodName, kFourTexts)) return;
-    engine::JniCall call(t, kTag, methodName);
-    jvalue args[4] = {call.string(a), call.string(b), call.string(c), call.string(d)};
-    call.callVoid(args);
+    kKakaoLink.method(methodName, kFourTexts).callVoid(a, b, c, d);
 }
 
 bool QVGKLIsStoryInstalled() { return flagQuestion("getIsStoryInstalled"); }
@@ -41,11 +21,7 @@ void QVGKLSetStoryUrlInfo(const char* a, const char* b, const char* c, const cha
 }
 
 void QVGKLOpenStoryLink(const char* a, const char* b) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "openStoryLink", "(Ljava/lang/String;Ljava/lang/String;)V")) return;
-    engine::JniCall call(t, kTag, "openStoryLink");
-    jvalue args[2] = {call.string(a), call.string(b)};
-    call.callVoid(args);
+    kKakaoLink.method("openStoryLink", "(Ljava/lang/String;Ljava/lang/String;)V").callVoid(a, b);
 }
 
 bool QVGKLIsInstalled() { return flagQuestion("getIsInstalled"); }
@@ -61,30 +37,19 @@ void QVGKLOpenAppLink(const char* a, const char* b, const char* c, const char* d
 
 void QVGKLOpenAppLinkWithMsgBox(const char* a, const char* b, const char* c, const char* d,
                                 QVGameKakaoLinkMsgBox* box) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "openAppLinkWithMsgBox",
-                              "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
-                              "Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"))
-        return;
-    // Owns the class reference from here, so a null box releases it too.
-    engine::JniCall call(t, kTag, "openAppLinkWithMsgBox");
+    // Looked up before the box is looked at; the method releases its class
+    // reference on the null-box path too.
+    JavaClass::Method method =
+        kKakaoLink.method("openAppLinkWithMsgBox",
+                          "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
+                          "Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
     if (!box) return;
-    jvalue args[8] = {call.string(a),
-                      call.string(b),
-                      call.string(c),
-                      call.string(d),
-                      call.string(box->boxText1.c_str()),
-                      call.string(box->boxText2.c_str()),
-                      call.string(box->boxText3.c_str()),
-                      call.string(box->boxText4.c_str())};
-    call.callVoid(args);
+    method.callVoid(a, b, c, d, box->boxText1.c_str(), box->boxText2.c_str(), box->boxText3.c_str(),
+                    box->boxText4.c_str());
 }
 
 std::string QVGKLGetAppLaunchData() {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "getAppLaunchData", "()Ljava/lang/String;")) return "";
-    engine::JniCall call(t, kTag, "getAppLaunchData");
-    return call.callString(nullptr);
+    return kKakaoLink.method("getAppLaunchData", "()Ljava/lang/String;").callString();
 }
 
 void QVGKLClearAppLaunchData() { voidCall("clearAppLaunchData"); }

@@ -1,41 +1,21 @@
 #include "QVGameLocalPush.h"
 
-#include "JavaMethodInfo.h"
+#include "JavaClass.h"
 
 namespace {
 
-constexpr const char* kClassPath = "kr/co/quenvale/QVGameLocalPush";
-constexpr const char* kTag = "QVGameLocalPush";
-
-bool findJavaStaticMethod(JavaMethodInfo& info, const char* methodName, const char* signature) {
-    return engine::JniHelper::getStaticMethodInfo(info, kClassPath, methodName, signature, kTag);
-}
+constexpr JavaClass kLocalPush("kr/co/quenvale/QVGameLocalPush", "QVGameLocalPush");
 
 void QVGLAddLocalPush(const char* id, const char* fireDate, const char* message, int option, const char* param4) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "addLocalPush",
-                              "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;)V"))
-        return;
-    engine::JniCall call(t, kTag, "addLocalPush");
-    jvalue args[5] = {call.string(id), call.string(fireDate), call.string(message), engine::JniCall::integer(option),
-                      call.string(param4)};
-    call.callVoid(args);
+    kLocalPush.method("addLocalPush", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;)V")
+        .callVoid(id, fireDate, message, option, param4);
 }
 
 void QVGLPRemoveLocalPush(const char* id) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "removeLocalPush", "(Ljava/lang/String;)V")) return;
-    engine::JniCall call(t, kTag, "removeLocalPush");
-    jvalue args[1] = {call.string(id)};
-    call.callVoid(args);
+    kLocalPush.method("removeLocalPush", "(Ljava/lang/String;)V").callVoid(id);
 }
 
-void QVGLPRemoveAllLocalPushes() {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "removeAllLocalPushes", "()V")) return;
-    engine::JniCall call(t, kTag, "removeAllLocalPushes");
-    call.callVoid(nullptr);
-}
+void QVGLPRemoveAllLocalPushes() { kLocalPush.method("removeAllLocalPushes", "()V").callVoid(); }
 
 }  // namespace
 

@@ -1,40 +1,18 @@
 #include "QVGameMsgBox.h"
 
-#include "JavaMethodInfo.h"
+#include "JavaClass.h"
 
 namespace {
 
-constexpr const char* kClassPath = "kr/co/quenvale/QVGameMsgBox";
-constexpr const char* kTag = "QVGameMsgBox";
+constexpr JavaClass kMsgBox("kr/co/quenvale/QVGameMsgBox", "QVGameMsgBox");
 
 QVGameMsgBox* g_instance = nullptr;
 
-bool findJavaStaticMethod(JavaMethodInfo& info, const char* methodName, const char* signature) {
-    return engine::JniHelper::getStaticMethodInfo(info, kClassPath, methodName, signature, kTag);
-}
-
-void QVGMBReset() {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "reset", "()V")) return;
-    engine::JniCall call(t, kTag, "reset");
-    call.callVoid(nullptr);
-}
-
-void QVGMBAddBtn(const char* label) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "addBtn", "(Ljava/lang/String;)V")) return;
-    engine::JniCall call(t, kTag, "addBtn");
-    jvalue args[1] = {call.string(label)};
-    call.callVoid(args);
-}
+void QVGMBReset() { kMsgBox.method("reset", "()V").callVoid(); }
+void QVGMBAddBtn(const char* label) { kMsgBox.method("addBtn", "(Ljava/lang/String;)V").callVoid(label); }
 
 void showBox(const char* methodName, int seq, int tag, const char* title, const char* message) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, methodName, "(Ljava/lang/String;Ljava/lang/String;II)V")) return;
-    engine::JniCall call(t, kTag, methodName);
-    jvalue args[4] = {call.string(title), call.string(message), engine::JniCall::integer(seq),
-                      engine::JniCall::integer(tag)};
-    call.callVoid(args);
+    kMsgBox.method(methodName, "(Ljava/lang/String;Ljava/lang/String;II)V").callVoid(title, message, seq, tag);
 }
 
 void QVGMBShow(int seq, int tag, const char* title, const char* message) {
@@ -131,7 +109,7 @@ JNIEXPORT void JNICALL Java_kr_co_quenvale_QVGameMsgBox_onQVGameMsgInputBoxResul
     const _QVGameMsgBoxSeqId2Info info = QVGameMsgBox::sharedInstance()->getSeqId2Info(seq, true);
     if (!info.handler) return;
     info.handler->onQVGameMsgInputBoxResult(
-        info.tag, button, engine::JniHelper::toStdString(env, text, kTag, "onQVGameMsgInputBoxResult"));
+        info.tag, button, kMsgBox.toStdString(env, text, "onQVGameMsgInputBoxResult"));
 }
 
 }  // extern "C"

@@ -1,76 +1,37 @@
 #include "QVGamePatcher.h"
 
-#include "JavaMethodInfo.h"
+#include "JavaClass.h"
 
 namespace {
 
-constexpr const char* kClassPath = "kr/co/quenvale/QVGamePatcher";
-constexpr const char* kTag = "QVGamePatcher";
+constexpr JavaClass kPatcher("kr/co/quenvale/QVGamePatcher", "QVGamePatcher");
 
-bool findJavaStaticMethod(JavaMethodInfo& info, const char* methodName, const char* signature) {
-    return engine::JniHelper::getStaticMethodInfo(info, kClassPath, methodName, signature, kTag);
-}
+constexpr const char* kTextToText = "(Ljava/lang/String;)Ljava/lang/String;";
 
 void initPatcherJNI(const char* cmsId, const char* appId) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "initPatcher", "(Ljava/lang/String;Ljava/lang/String;)V")) return;
-    engine::JniCall call(t, kTag, "initPatcher");
-    jvalue args[2] = {call.string(cmsId), call.string(appId)};
-    call.callVoid(args);
+    kPatcher.method("initPatcher", "(Ljava/lang/String;Ljava/lang/String;)V").callVoid(cmsId, appId);
 }
 
 bool isPatchFileExistJNI(const char* name) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "isPatchFileExist", "(Ljava/lang/String;)Z")) return false;
-    engine::JniCall call(t, kTag, "isPatchFileExist");
-    jvalue args[1] = {call.string(name)};
-    return call.callBoolean(args);
+    return kPatcher.method("isPatchFileExist", "(Ljava/lang/String;)Z").callBoolean(name);
 }
 
 std::string getPatchFilePathJNI(const char* name) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "getPatchFilePath", "(Ljava/lang/String;)Ljava/lang/String;")) return "";
-    engine::JniCall call(t, kTag, "getPatchFilePath");
-    jvalue args[1] = {call.string(name)};
-    return call.callString(args);
+    return kPatcher.method("getPatchFilePath", kTextToText).callString(name);
 }
 
-std::string getListConfigJNI() {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "getListConfig", "()Ljava/lang/String;")) return "";
-    engine::JniCall call(t, kTag, "getListConfig");
-    return call.callString(nullptr);
-}
+std::string getListConfigJNI() { return kPatcher.method("getListConfig", "()Ljava/lang/String;").callString(); }
 
-void showEventsJNI() {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "showEvents", "()V")) return;
-    engine::JniCall call(t, kTag, "showEvents");
-    call.callVoid(nullptr);
-}
+void showEventsJNI() { kPatcher.method("showEvents", "()V").callVoid(); }
 
 std::string getTextDataFromUrlJNI(const char* url) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "getTextDataFromUrl", "(Ljava/lang/String;)Ljava/lang/String;")) return "";
-    engine::JniCall call(t, kTag, "getTextDataFromUrl");
-    jvalue args[1] = {call.string(url)};
-    return call.callString(args);
+    return kPatcher.method("getTextDataFromUrl", kTextToText).callString(url);
 }
 
-std::string calcMD5JNI(const char* text) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "calcMD5", "(Ljava/lang/String;)Ljava/lang/String;")) return "";
-    engine::JniCall call(t, kTag, "calcMD5");
-    jvalue args[1] = {call.string(text)};
-    return call.callString(args);
-}
+std::string calcMD5JNI(const char* text) { return kPatcher.method("calcMD5", kTextToText).callString(text); }
 
 void setStartWithoutVersionInfoJNI(bool flag) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "setStartWithoutVersionInfo", "(Z)V")) return;
-    engine::JniCall call(t, kTag, "setStartWithoutVersionInfo");
-    jvalue args[1] = {engine::JniCall::boolean(flag)};
-    call.callVoid(args);
+    kPatcher.method("setStartWithoutVersionInfo", "(Z)V").callVoid(flag);
 }
 
 }  // namespace
@@ -123,12 +84,12 @@ JNIEXPORT jstring JNICALL Java_kr_co_quenvale_QVGamePatcher_onCheckToBeUpdatedFi
                                                                                  jstring text) {
     std::string answer;
     {
-        const std::string question = engine::JniHelper::toStdString(env, text, kTag, "onCheckToBeUpdatedFile");
+        const std::string question = kPatcher.toStdString(env, text, "onCheckToBeUpdatedFile");
         answer = QVGamePatcher::sharedInstance()->onQVPatcherCheckToBeUpdatedFile(question.c_str());
     }
     bool ok = true;
     // Returned to Java, which owns it from here: not deleted.
-    return engine::JniHelper::newString(env, answer.c_str(), kTag, "onCheckToBeUpdatedFile", ok);
+    return engine::JniHelper::newString(env, answer.c_str(), kPatcher.getTag(), "onCheckToBeUpdatedFile", ok);
 }
 
 JNIEXPORT void JNICALL Java_kr_co_quenvale_QVGamePatcher_onEventPopupClosed(JNIEnv*, jclass, jboolean closed) {

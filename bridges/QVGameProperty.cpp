@@ -1,79 +1,42 @@
 #include "QVGameProperty.h"
 
-#include "JavaMethodInfo.h"
+#include "JavaClass.h"
 
 namespace {
 
-constexpr const char* kClassPath = "kr/co/quenvale/QVGameProperty";
-constexpr const char* kTag = "QVGameProperty";
-
-bool findJavaStaticMethod(JavaMethodInfo& info, const char* methodName, const char* signature) {
-    return engine::JniHelper::getStaticMethodInfo(info, kClassPath, methodName, signature, kTag);
-}
+constexpr JavaClass kProperty("kr/co/quenvale/QVGameProperty", "QVGameProperty");
 
 void QVGPSetBool(const char* key, bool value) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "setBool", "(Ljava/lang/String;Z)V")) return;
-    engine::JniCall call(t, kTag, "setBool");
-    jvalue args[2] = {call.string(key), engine::JniCall::boolean(value)};
-    call.callVoid(args);
+    kProperty.method("setBool", "(Ljava/lang/String;Z)V").callVoid(key, value);
 }
 
 void QVGPSetString(const char* key, const char* value) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "setString", "(Ljava/lang/String;Ljava/lang/String;)V")) return;
-    engine::JniCall call(t, kTag, "setString");
-    jvalue args[2] = {call.string(key), call.string(value)};
-    call.callVoid(args);
+    kProperty.method("setString", "(Ljava/lang/String;Ljava/lang/String;)V").callVoid(key, value);
 }
 
 void QVGPSetInt(const char* key, int value) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "setInt", "(Ljava/lang/String;I)V")) return;
-    engine::JniCall call(t, kTag, "setInt");
-    jvalue args[2] = {call.string(key), engine::JniCall::integer(value)};
-    call.callVoid(args);
+    kProperty.method("setInt", "(Ljava/lang/String;I)V").callVoid(key, value);
 }
 
 void QVGPSetDouble(const char* key, double value) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "setDouble", "(Ljava/lang/String;D)V")) return;
-    engine::JniCall call(t, kTag, "setDouble");
-    jvalue args[2] = {call.string(key), engine::JniCall::doubleValue(value)};
-    call.callVoid(args);
+    kProperty.method("setDouble", "(Ljava/lang/String;D)V").callVoid(key, value);
 }
 
 bool QVGPGetBool(const char* key, bool defaultValue) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "getBool", "(Ljava/lang/String;Z)Z")) return false;
-    engine::JniCall call(t, kTag, "getBool");
-    jvalue args[2] = {call.string(key), engine::JniCall::boolean(defaultValue)};
-    return call.callBoolean(args);
+    return kProperty.method("getBool", "(Ljava/lang/String;Z)Z").callBoolean(key, defaultValue);
 }
 
 std::string QVGPGetString(const char* key, const char* defaultValue) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "getString", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"))
-        return "";
-    engine::JniCall call(t, kTag, "getString");
-    jvalue args[2] = {call.string(key), call.string(defaultValue)};
-    return call.callString(args);
+    return kProperty.method("getString", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;")
+        .callString(key, defaultValue);
 }
 
 int QVGPGetInt(const char* key, int defaultValue) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "getInt", "(Ljava/lang/String;I)I")) return -1;
-    engine::JniCall call(t, kTag, "getInt");
-    jvalue args[2] = {call.string(key), engine::JniCall::integer(defaultValue)};
-    return call.callInt(args, -1);
+    return kProperty.method("getInt", "(Ljava/lang/String;I)I").callInt(-1, key, defaultValue);
 }
 
 double QVGPGetDouble(const char* key, double defaultValue) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "getDouble", "(Ljava/lang/String;D)D")) return -1.0;
-    engine::JniCall call(t, kTag, "getDouble");
-    jvalue args[2] = {call.string(key), engine::JniCall::doubleValue(defaultValue)};
-    return call.callDouble(args, -1.0);
+    return kProperty.method("getDouble", "(Ljava/lang/String;D)D").callDouble(-1.0, key, defaultValue);
 }
 
 }  // namespace

@@ -1,33 +1,14 @@
 #include "QVGamePush.h"
 
-#include "JavaMethodInfo.h"
+#include "JavaClass.h"
 
 namespace {
 
-constexpr const char* kClassPath = "kr/co/quenvale/QVGamePush";
-constexpr const char* kTag = "QVGamePush";
+constexpr JavaClass kPush("kr/co/quenvale/QVGamePush", "QVGamePush");
 
-bool findJavaStaticMethod(JavaMethodInfo& info, const char* methodName, const char* signature) {
-    return engine::JniHelper::getStaticMethodInfo(info, kClassPath, methodName, signature, kTag);
-}
-
-void voidCall(const char* methodName) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, methodName, "()V")) return;
-    engine::JniCall call(t, kTag, methodName);
-    call.callVoid(nullptr);
-}
-
-void QVGPSetBadgeCnt(int number) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "setBadgeCnt", "(I)V")) return;
-    engine::JniCall call(t, kTag, "setBadgeCnt");
-    jvalue args[1] = {engine::JniCall::integer(number)};
-    call.callVoid(args);
-}
-
-void QVGPRegisterService() { voidCall("registerPush"); }
-void QVGPUnregisterService() { voidCall("unregisterPush"); }
+void QVGPSetBadgeCnt(int number) { kPush.method("setBadgeCnt", "(I)V").callVoid(number); }
+void QVGPRegisterService() { kPush.method("registerPush", "()V").callVoid(); }
+void QVGPUnregisterService() { kPush.method("unregisterPush", "()V").callVoid(); }
 
 }  // namespace
 

@@ -1,114 +1,49 @@
 #include "QVGameUtils.h"
 
-#include "JavaMethodInfo.h"
+#include "JavaClass.h"
 
 namespace {
 
-constexpr const char* kClassPath = "kr/co/quenvale/QVGameUtils";
-constexpr const char* kTag = "QVGameUtils";
-
-bool findJavaStaticMethod(JavaMethodInfo& info, const char* methodName, const char* signature) {
-    return engine::JniHelper::getStaticMethodInfo(info, kClassPath, methodName, signature, kTag);
-}
+constexpr JavaClass kUtils("kr/co/quenvale/QVGameUtils", "QVGameUtils");
 
 // The argument-less string questions share their shape.
 std::string stringQuestion(const char* methodName) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, methodName, "()Ljava/lang/String;")) return "";
-    engine::JniCall call(t, kTag, methodName);
-    return call.callString(nullptr);
+    return kUtils.method(methodName, "()Ljava/lang/String;").callString();
 }
 
-int QVGUGetTimeZoneOffsetInSec() {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "getTimeZoneOffsetInSec", "()I")) return 0;
-    engine::JniCall call(t, kTag, "getTimeZoneOffsetInSec");
-    return call.callInt(nullptr, 0);
-}
+int QVGUGetTimeZoneOffsetInSec() { return kUtils.method("getTimeZoneOffsetInSec", "()I").callInt(0); }
 
 std::string QVGUGetLocalTimeWithDelta(int seconds) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "getLocalTimeWithDelta", "(I)Ljava/lang/String;")) return "";
-    engine::JniCall call(t, kTag, "getLocalTimeWithDelta");
-    jvalue args[1] = {engine::JniCall::integer(seconds)};
-    return call.callString(args);
+    return kUtils.method("getLocalTimeWithDelta", "(I)Ljava/lang/String;").callString(seconds);
 }
 
 std::string QVGUGetTimeWithDelta(const char* time, int seconds) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "getTimeWithDelta", "(Ljava/lang/String;I)Ljava/lang/String;")) return "";
-    engine::JniCall call(t, kTag, "getTimeWithDelta");
-    jvalue args[2] = {call.string(time), engine::JniCall::integer(seconds)};
-    return call.callString(args);
+    return kUtils.method("getTimeWithDelta", "(Ljava/lang/String;I)Ljava/lang/String;").callString(time, seconds);
 }
 
 std::string QVGUConvertTimeFrom1970Time(double seconds) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "convertTimeFrom1970Time", "(D)Ljava/lang/String;")) return "";
-    engine::JniCall call(t, kTag, "convertTimeFrom1970Time");
-    jvalue args[1] = {engine::JniCall::doubleValue(seconds)};
-    return call.callString(args);
+    return kUtils.method("convertTimeFrom1970Time", "(D)Ljava/lang/String;").callString(seconds);
 }
 
 int QVGUGetElapsedTimeInSec(const char* from, const char* to) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "getElapsedTimeInSec", "(Ljava/lang/String;Ljava/lang/String;)I")) return 0;
-    engine::JniCall call(t, kTag, "getElapsedTimeInSec");
-    jvalue args[2] = {call.string(from), call.string(to)};
-    return call.callInt(args, 0);
+    return kUtils.method("getElapsedTimeInSec", "(Ljava/lang/String;Ljava/lang/String;)I").callInt(0, from, to);
 }
 
-double QVGUTimeFrom1970() {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "timeFrom1970", "()D")) return 0.0;
-    engine::JniCall call(t, kTag, "timeFrom1970");
-    return call.callDouble(nullptr, 0.0);
-}
-
-int QVGUGetNetworkState() {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "getNetworkState", "()I")) return 0;
-    engine::JniCall call(t, kTag, "getNetworkState");
-    return call.callInt(nullptr, 0);
-}
-
-void QVGUTerminateApp() {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "terminateApp", "()V")) return;
-    engine::JniCall call(t, kTag, "terminateApp");
-    call.callVoid(nullptr);
-}
-
+double QVGUTimeFrom1970() { return kUtils.method("timeFrom1970", "()D").callDouble(0.0); }
+int QVGUGetNetworkState() { return kUtils.method("getNetworkState", "()I").callInt(0); }
+void QVGUTerminateApp() { kUtils.method("terminateApp", "()V").callVoid(); }
 std::string QVGUGetAppVersion() { return stringQuestion("getAppVersion"); }
 
 bool QVGUSendCSEmail(const char* a, const char* b, const char* c, bool flag) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "sendCSEmail", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Z)Z"))
-        return false;
-    engine::JniCall call(t, kTag, "sendCSEmail");
-    jvalue args[4] = {call.string(a), call.string(b), call.string(c), engine::JniCall::boolean(flag)};
-    return call.callBoolean(args);
+    return kUtils.method("sendCSEmail", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Z)Z")
+        .callBoolean(a, b, c, flag);
 }
 
 std::string QVGUGetDevice() { return stringQuestion("getDevice"); }
 std::string QVGUGetOSVersion() { return stringQuestion("getOSVersion"); }
 std::string QVGUGetUniqueDeviceId() { return stringQuestion("getUniqueDeviceId"); }
-
-void QVGUOpenWebPage(const char* url) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "openWebPage", "(Ljava/lang/String;)V")) return;
-    engine::JniCall call(t, kTag, "openWebPage");
-    jvalue args[1] = {call.string(url)};
-    call.callVoid(args);
-}
-
-bool QVGUGetIsTVMode() {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "getIsTVMode", "()Z")) return false;
-    engine::JniCall call(t, kTag, "getIsTVMode");
-    return call.callBoolean(nullptr);
-}
-
+void QVGUOpenWebPage(const char* url) { kUtils.method("openWebPage", "(Ljava/lang/String;)V").callVoid(url); }
+bool QVGUGetIsTVMode() { return kUtils.method("getIsTVMode", "()Z").callBoolean(); }
 std::string QVGUGetCountryCode() { return stringQuestion("getCountryCode"); }
 
 }  // namespace

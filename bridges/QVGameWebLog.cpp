@@ -2,32 +2,17 @@
 
 #include <cstdarg>
 
-#include "JavaMethodInfo.h"
+#include "JavaClass.h"
 
 namespace {
 
-constexpr const char* kClassPath = "kr/co/quenvale/QVGameWebLog";
-constexpr const char* kTag = "QVGameWebLog";
-
-bool findJavaStaticMethod(JavaMethodInfo& info, const char* methodName, const char* signature) {
-    return engine::JniHelper::getStaticMethodInfo(info, kClassPath, methodName, signature, kTag);
-}
+constexpr JavaClass kWebLog("kr/co/quenvale/QVGameWebLog", "QVGameWebLog");
 
 void QVGWLAddLog(const char* key, const char* value) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "addLogArgs", "(Ljava/lang/String;Ljava/lang/String;)V")) return;
-    engine::JniCall call(t, kTag, "addLogArgs");
-    jvalue args[2] = {call.string(key), call.string(value)};
-    call.callVoid(args);
+    kWebLog.method("addLogArgs", "(Ljava/lang/String;Ljava/lang/String;)V").callVoid(key, value);
 }
 
-void QVGWLSendLog(const char* event) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "sendLog", "(Ljava/lang/String;)V")) return;
-    engine::JniCall call(t, kTag, "sendLog");
-    jvalue args[1] = {call.string(event)};
-    call.callVoid(args);
-}
+void QVGWLSendLog(const char* event) { kWebLog.method("sendLog", "(Ljava/lang/String;)V").callVoid(event); }
 
 }  // namespace
 

@@ -1,17 +1,12 @@
 #include "ShareHelper.h"
 
-#include "JavaMethodInfo.h"
+#include "JavaClass.h"
 
 namespace {
 
-constexpr const char* kClassPath = "kr/co/quenvale/tumbleroo/base/ShareHelper";
-constexpr const char* kTag = "ShareHelper";
+constexpr JavaClass kShare("kr/co/quenvale/tumbleroo/base/ShareHelper", "ShareHelper");
 
 ShareHelper* g_instance = nullptr;
-
-bool findJavaStaticMethod(JavaMethodInfo& info, const char* methodName, const char* signature) {
-    return engine::JniHelper::getStaticMethodInfo(info, kClassPath, methodName, signature, kTag);
-}
 
 }  // namespace
 
@@ -32,19 +27,12 @@ ShareHelper::~ShareHelper() = default;
 
 void ShareHelper::shareImage(int target, std::string path, std::string text, ShareHelperHandler* listener) {
     mListener = listener;
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "shareImage", "(ILjava/lang/String;Ljava/lang/String;)V")) return;
-    engine::JniCall call(t, kTag, "shareImage");
-    jvalue args[3] = {engine::JniCall::integer(target), call.string(path.c_str()), call.string(text.c_str())};
-    call.callVoid(args);
+    kShare.method("shareImage", "(ILjava/lang/String;Ljava/lang/String;)V")
+        .callVoid(target, path.c_str(), text.c_str());
 }
 
 bool ShareHelper::checkShareTarget(int target) {
-    JavaMethodInfo t;
-    if (!findJavaStaticMethod(t, "checkShareTarget", "(I)Z")) return false;
-    engine::JniCall call(t, kTag, "checkShareTarget");
-    jvalue args[1] = {engine::JniCall::integer(target)};
-    return call.callBoolean(args);
+    return kShare.method("checkShareTarget", "(I)Z").callBoolean(target);
 }
 
 void ShareHelper::onShareImageResult(int result) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace engine {
 class Node;
@@ -11,10 +10,24 @@ class Node;
 
 // The chat's only entry point. Interim: the calls the application and the
 // dialogs make, the local user's record, and the play screen's chat bar and
-// window calls, which only record what they were asked; the full chat manager
-// replaces it.
+// window calls, which only tell the call listener what they were asked; the
+// full chat manager replaces it.
 class QVChatManager {
 public:
+    // Hears the calls the interim manager takes no action on yet, so that
+    // they can be watched.
+    class CallListener {
+    public:
+        virtual void onApplicationPause(bool paused) = 0;
+        virtual void onFinalize() = 0;
+        virtual void onAddChatBar(engine::Node* parent, float x, float y, float yOffset, int type) = 0;
+        virtual void onRemoveChatBar() = 0;
+        virtual void onHideChatDialog() = 0;
+
+    protected:
+        ~CallListener() = default;
+    };
+
     // The local chat user. Saved with the save data, all but the channel.
     struct UserInfo {
         UserInfo();
@@ -32,22 +45,19 @@ public:
         std::set<int> banList;
     };
 
+    // Interim: these five only tell the call listener.
     static void OnApplicationPause(bool paused);
     static void Finalize();
-    // Recorded as "AddChatBar(x,y,yOffset,type)" (numbers as %g).
     static void AddChatBar(engine::Node* parent, float x, float y, float yOffset, int type);
     static void RemoveChatBar();
-    // Interim: counts and records; the full manager closes its window here.
+    // The full manager closes its window here.
     static void HideChatDialog();
     // Neither the nick-name dialog nor the chat window is ever up here.
     static bool OnBackBtn();
     // One record for the whole process, made on first use.
     static UserInfo& GetUserInfo();
 
-    // What the interim class was told (tests).
-    static bool isPausedForTesting();
-    static int finalizeCountForTesting();
-    static int hideChatDialogCountForTesting();
-    static const std::vector<std::string>& callsForTesting();
-    static void clearCallsForTesting();
+    // Replaces the call listener; null for none. Rendering thread only.
+    static void setCallListener(CallListener* listener);
+    static CallListener* getCallListener();
 };

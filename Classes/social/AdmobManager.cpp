@@ -33,11 +33,17 @@ AdmobManager* AdmobManager::sharedManager() {
     return instance;
 }
 
-void AdmobManager::cacheAd(const std::string& kind) { mCalls.push_back("cacheAd(" + kind + ")"); }
+void AdmobManager::cacheAd(const std::string& kind) {
+    if (mCallListener) mCallListener->onCacheAd(kind);
+}
 
-void AdmobManager::hideAd(const std::string& kind) { mCalls.push_back("hideAd(" + kind + ")"); }
+void AdmobManager::hideAd(const std::string& kind) {
+    if (mCallListener) mCallListener->onHideAd(kind);
+}
 
-void AdmobManager::hideAll() { mCalls.push_back("hideAll()"); }
+void AdmobManager::hideAll() {
+    if (mCallListener) mCallListener->onHideAll();
+}
 
 void AdmobManager::onDidReceiveAd(const char* /*kind*/) {}
 

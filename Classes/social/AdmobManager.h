@@ -1,15 +1,27 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "AdmobDelegate.h"
 
 // The ad manager. Interim: the delegate, the activity's five ad events, and
-// caching and hiding, which only record the calls; showing, caching and the
-// ad switches come with the full manager, which replaces this class.
+// caching and hiding, which only tell the call listener; showing, caching and
+// the ad switches come with the full manager, which replaces this class.
 class AdmobManager {
 public:
+    // Hears the caching and hiding the interim manager takes no action on yet,
+    // so that they can be watched. Kinds as asked ("banner", "interstitial",
+    // "rewarded").
+    class CallListener {
+    public:
+        virtual void onCacheAd(const std::string& kind) = 0;
+        virtual void onHideAd(const std::string& kind) = 0;
+        virtual void onHideAll() = 0;
+
+    protected:
+        ~CallListener() = default;
+    };
+
     static AdmobManager* sharedManager();
     // Hands the ad layer the game's three ad units.
     void initAdmob();
@@ -18,12 +30,13 @@ public:
     void setDelegate(AdmobDelegate* delegate) { mDelegate = delegate; }
     AdmobDelegate* getDelegate() const { return mDelegate; }
 
-    // Interim: recorded as "cacheAd(kind)", "hideAd(kind)" and "hideAll()".
+    // Interim: passed on to the call listener, if any, and nothing else.
     void cacheAd(const std::string& kind);
     void hideAd(const std::string& kind);
     void hideAll();
-    const std::vector<std::string>& getCallsForTesting() const { return mCalls; }
-    void clearCallsForTesting() { mCalls.clear(); }
+    // Replaces the call listener; null for none.
+    void setCallListener(CallListener* listener) { mCallListener = listener; }
+    CallListener* getCallListener() const { return mCallListener; }
 
     void onDidReceiveAd(const char* kind);
     void onDidFailToReceiveAdWithError(const char* kind, const char* error);
@@ -35,5 +48,5 @@ public:
 private:
     AdmobManager() = default;
     AdmobDelegate* mDelegate = nullptr;
-    std::vector<std::string> mCalls;
+    CallListener* mCallListener = nullptr;
 };

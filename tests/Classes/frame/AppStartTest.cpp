@@ -10,7 +10,6 @@
 #include "MainMenuLayer.h"
 #include "MineLayer.h"
 #include "MsgBoxId.h"
-#include "QVChatManager.h"
 #include "SoundManager.h"
 #include "NoloUtil.h"
 #include "Utils.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
+#include "support/ChatCallRecorder.h"
 #include "support/LogCapture.h"
 #include "support/jvm/JavaSide.h"
 
@@ -155,6 +155,7 @@ TEST_F(AppStartTest, EnvironmentIsStoredByNameAndNeverBreaksTheStart) {
 }
 
 TEST_F(AppStartTest, BackgroundAndForegroundPauseTheRightScreen) {
+    ChatCallRecorder chat;
     AppDelegate app;
     Director* d = Director::getInstance();
     CountingGame* game = show<CountingGame>();
@@ -172,7 +173,7 @@ TEST_F(AppStartTest, BackgroundAndForegroundPauseTheRightScreen) {
     AudioEngine::Effect e;
     ASSERT_TRUE(AudioEngine::getInstance()->effect(fx, e));
     EXPECT_EQ(e.state, AudioEngine::EffectState::Paused);
-    EXPECT_TRUE(QVChatManager::isPausedForTesting());
+    EXPECT_TRUE(chat.paused());
     float before = ticker->total;
     FrameDriver::frames(10);
     EXPECT_EQ(ticker->total, before) << "no timer advances while stopped";
@@ -181,7 +182,7 @@ TEST_F(AppStartTest, BackgroundAndForegroundPauseTheRightScreen) {
     app.applicationWillEnterForeground();
     EXPECT_TRUE(d->isAnimating());
     EXPECT_TRUE(AudioEngine::getInstance()->isBackgroundMusicPlaying());
-    EXPECT_FALSE(QVChatManager::isPausedForTesting());
+    EXPECT_FALSE(chat.paused());
     EXPECT_EQ(JavaSide::calls("GameActivity.queryPoints").size(), 1u);
 
     CountingMine* mine = show<CountingMine>();

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "PopupFixture.h"
-#include "QVChatManager.h"
 #include "SoundManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/textures/Texture.h"
+#include "support/ChatCallRecorder.h"
 #include "support/ClockScope.h"
 #include "support/LogCapture.h"
 
@@ -244,10 +244,11 @@ TEST_F(DialogTest, WithoutBackgroundOrPanelThoseStepsAreSkipped) {
 
 TEST_F(DialogTest, HandlersSoundFirstThenTellTheListenerOrCloseWithoutOne) {
     RecordingDialogDelegate listener;
+    ChatCallRecorder chat;
     Dialog* dialog = openDialog();
     dialog->mDelegate = &listener;
     FrameDriver::advance(0.5f);
-    const int hiddenBefore = QVChatManager::hideChatDialogCountForTesting();
+    const int hiddenBefore = chat.hideChatDialogCount();
 
     gl.tap(Point(568, 160));
     ASSERT_EQ(listener.clicked.size(), 1u);
@@ -277,15 +278,15 @@ TEST_F(DialogTest, HandlersSoundFirstThenTellTheListenerOrCloseWithoutOne) {
     EXPECT_EQ(dialog->getParent(), nullptr);
     EXPECT_EQ(AudioEngine::getInstance()->calls("playEffect").size(), 2u);
     EXPECT_EQ(listener.clicked.size(), 1u);
-    EXPECT_EQ(QVChatManager::hideChatDialogCountForTesting(), hiddenBefore) << "only showing closes the chat";
+    EXPECT_EQ(chat.hideChatDialogCount(), hiddenBefore) << "only showing closes the chat";
 }
 
 TEST_F(DialogTest, ShowingADialogClosesTheChatWindowAndAnImageDialogDoesNot) {
-    const int before = QVChatManager::hideChatDialogCountForTesting();
+    ChatCallRecorder chat;
     openDialog();
-    EXPECT_EQ(QVChatManager::hideChatDialogCountForTesting(), before + 1);
+    EXPECT_EQ(chat.hideChatDialogCount(), 1);
     scene->addChild(read<ImageDialog>("ui/ui_imagedialog.ccbi"));
-    EXPECT_EQ(QVChatManager::hideChatDialogCountForTesting(), before + 1);
+    EXPECT_EQ(chat.hideChatDialogCount(), 1);
 }
 
 TEST_F(DialogTest, OpensWithABounceAndOnTabletsTheTaggedDialogShrinks) {

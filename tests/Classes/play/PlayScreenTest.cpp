@@ -12,7 +12,6 @@
 #include "GameScene.h"
 #include "JsonTreeConverter.h"
 #include "NoloUtil.h"
-#include "QVChatManager.h"
 #include "SoundManager.h"
 #include "TextBox.h"
 #include "Tutorial.h"
@@ -26,6 +25,8 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/ui/ControlButton.h"
 #include "engine/ui/Menu.h"
+#include "support/AdmobCallRecorder.h"
+#include "support/ChatCallRecorder.h"
 #include "support/jvm/PlayDriver.h"
 
 using namespace engine;
@@ -39,11 +40,8 @@ class PlayScreenTest : public testsupport::PlayTest {
 protected:
     std::string catalogue() const override { return playCatalogue(); }
     Node* tagged(int tag) const { return Utils::getChildByTagRecursive(layer(), tag); }
-    std::vector<std::string> adCalls() const { return AdmobManager::sharedManager()->getCallsForTesting(); }
-    bool adCalled(const std::string& call) const {
-        std::vector<std::string> calls = adCalls();
-        return std::find(calls.begin(), calls.end(), call) != calls.end();
-    }
+    const std::vector<std::string>& adCalls() const { return adRecorder.calls(); }
+    bool adCalled(const std::string& call) const { return adRecorder.called(call); }
     bool objectsPaused() const {
         std::vector<GameObject*> all = objects();
         return !all.empty() &&
@@ -65,6 +63,10 @@ protected:
         Director::getInstance()->runWithScene(Scene::create());
         frame();
     }
+
+    // What the ad and chat managers are asked for during the test.
+    AdmobCallRecorder adRecorder;
+    ChatCallRecorder chatRecorder;
 };
 
 TEST_F(PlayScreenTest, TheSceneRegistersItsLoadersAndBindsTheLayout) {
@@ -111,8 +113,7 @@ TEST_F(PlayScreenTest, EnteringSetsTheScreenUp) {
     EXPECT_EQ(SoundManager::sharedManager()->getCurrentBG(), -1) << "no music on the play screen";
     EXPECT_TRUE(game->isTouchEnabled());
     EXPECT_EQ(game->getTouchMode(), TouchMode::AllAtOnce);
-    std::vector<std::string> chat = QVChatManager::callsForTesting();
-    EXPECT_NE(std::find(chat.begin(), chat.end(), "AddChatBar(-25,640,85,1)"), chat.end());
+    EXPECT_TRUE(chatRecorder.called("AddChatBar(-25,640,85,1)")) << ::testing::PrintToString(chatRecorder.calls());
     int menus = 0;
     for (Node* child : game->getChildren()) {
         if (!dynamic_cast<Menu*>(child)) continue;
@@ -288,7 +289,7 @@ TEST_F(PlayScreenTest, InterstitialsAreCachedFromTheTenthStageAndInSpecialWorlds
         bool cached;
     } cases[] = {{8, false}, {9, true}};
     for (const Case& c : cases) {
-        AdmobManager::sharedManager()->clearCallsForTesting();
+        adRecorder.clear();
         selectStage(kWorld01, c.stage);
         ASSERT_EQ(dm->getStageOrderIndex(dm->getUidForStage(kWorld01, c.stage)), c.stage + 1);
         GameLayer* game = open();
@@ -296,7 +297,7 @@ TEST_F(PlayScreenTest, InterstitialsAreCachedFromTheTenthStageAndInSpecialWorlds
         EXPECT_EQ(adCalled("cacheAd(interstitial)"), c.cached) << c.stage;
         EXPECT_TRUE(game->mAdTimeoutEnabled);
     }
-    AdmobManager::sharedManager()->clearCallsForTesting();
+    adRecorder.clear();
     selectSpecialStage("special01", 0);
     GameLayer* game = open();
     EXPECT_EQ(game->mGameState, STATE_PLAYING);
@@ -335,7 +336,7 @@ TEST_F(PlayScreenTest, BackKeyPausesBehindTheResumeOverlay) {
     selectPlainStage();
     GameLayer* game = open();
     frames(5);
-    AdmobManager::sharedManager()->clearCallsForTesting();
+    adRecorder.clear();
     const float before = game->mPlayTime;
     back();
     EXPECT_EQ(game->mGameState, STATE_BACKGROUND);
@@ -466,13 +467,12 @@ TEST_F(PlayScreenTest, LeavingLetsEverythingGo) {
     MapData* cell = game->mMapData.at(0);
     cell->retain();
     const unsigned held = cell->referenceCount();
-    AdmobManager::sharedManager()->clearCallsForTesting();
-    QVChatManager::clearCallsForTesting();
+    adRecorder.clear();
+    chatRecorder.clear();
 
     Director::getInstance()->replaceScene(TransitionCrossFade::create(0.5f, Scene::create()));
     frame();
-    std::vector<std::string> chat = QVChatManager::callsForTesting();
-    EXPECT_EQ(chat, (std::vector<std::string>{"RemoveChatBar()", "HideChatDialog()"}));
+    EXPECT_EQ(chatRecorder.calls(), (std::vector<std::string>{"RemoveChatBar()", "HideChatDialog()"}));
     frames(40);
     EXPECT_EQ(adCalls(), (std::vector<std::string>{"hideAd(banner)", "hideAd(rewarded)", "hideAd(interstitial)"}));
     EXPECT_EQ(AdmobManager::sharedManager()->getDelegate(), nullptr);

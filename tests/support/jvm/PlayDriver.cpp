@@ -15,7 +15,6 @@
 #include "LayoutLoaders.h"
 #include "MapTile.h"
 #include "NoloUtil.h"
-#include "QVChatManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Transition.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -43,8 +42,6 @@ void PlayTest::SetUp() {
     NoloUtil::setCurrentLanguageCode("en");
     BackBtnManager::Inst()->clear();
     AdmobManager::sharedManager()->setDelegate(nullptr);
-    AdmobManager::sharedManager()->clearCallsForTesting();
-    QVChatManager::clearCallsForTesting();
     useFrame(1136, 640);
     loadCatalogue(catalogue());
     // As the title scene registers them, once for the run.

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "QVChatManager.h"
+
+// Writes down, while alive, what the chat manager is told: the chat bar and
+// window calls as "AddChatBar(x,y,yOffset,type)" (numbers as %g),
+// "RemoveChatBar()" and "HideChatDialog()", the last pause state and the
+// finalizations. It is the manager's call listener for its lifetime and gives
+// the previous one back when it goes.
+class ChatCallRecorder final : public QVChatManager::CallListener {
+public:
+    ChatCallRecorder() : previous_(QVChatManager::getCallListener()) { QVChatManager::setCallListener(this); }
+    ~ChatCallRecorder() { QVChatManager::setCallListener(previous_); }
+    ChatCallRecorder(const ChatCallRecorder&) = delete;
+    ChatCallRecorder& operator=(const ChatCallRecorder&) = delete;
+
+    void onApplicationPause(bool paused) override { paused_ = paused; }
+    void onFinalize() override { ++finalized_; }
+    void onAddChatBar(engine::Node*, float x, float y, float yOffset, int type) override {
+        char text[96];
+        std::snprintf(text, sizeof text, "AddChatBar(%g,%g,%g,%d)", static_cast<double>(x), static_cast<double>(y),
+                      static_cast<double>(yOffset), type);
+        calls_.push_back(text);
+    }
+    void onRemoveChatBar() override { calls_.push_back("RemoveChatBar()"); }
+    void onHideChatDialog() override {
+        ++hidden_;
+        calls_.push_back("HideChatDialog()");
+    }
+
+    const std::vector<std::string>& calls() const { return calls_; }
+    bool called(const std::string& call) const { return std::find(calls_.begin(), calls_.end(), call) != calls_.end(); }
+    void clear() { calls_.clear(); }
+    bool paused() const { return paused_; }
+    int finalizeCount() const { return finalized_; }
+    int hideChatDialogCount() const { return hidden_; }
+
+private:
+    QVChatManager::CallListener* previous_;
+    std::vector<std::string> calls_;
+    bool paused_ = false;
+    int finalized_ = 0;
+    int hidden_ = 0;
+};
