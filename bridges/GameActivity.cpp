@@ -153,7 +153,8 @@ JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onDidFail
                                                                                                      jstring error) {
     const std::string k = text(env, kind, "onDidFailToReceiveAdWithError");
     const std::string e = text(env, error, "onDidFailToReceiveAdWithError");
-    if (GameActivityListener* l = listenerFor("onDidFailToReceiveAdWithError")) l->onDidFailToReceiveAdWithError(k.c_str(), e.c_str());
+    if (GameActivityListener* l = listenerFor("onDidFailToReceiveAdWithError"))
+        l->onDidFailToReceiveAdWithError(k.c_str(), e.c_str());
 }
 
 JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onDidStartAd(JNIEnv* env, jclass, jstring kind) {
