@@ -30,6 +30,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Application.h"
 #include "engine/text/LabelTTF.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/Menu.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
@@ -102,16 +103,6 @@ std::string formatChecked(const std::string& text, ValueKind kind, T value) {
 #pragma GCC diagnostic pop
     out.resize(static_cast<std::size_t>(n));
     return out;
-}
-
-// The length of a UTF-8 sequence from its lead byte; 0 for a byte that cannot
-// lead one.
-int sequenceLength(unsigned char c) {
-    if (c < 0x80) return 1;
-    if ((c & 0xE0) == 0xC0) return 2;
-    if ((c & 0xF0) == 0xE0) return 3;
-    if ((c & 0xF8) == 0xF0) return 4;
-    return 0;
 }
 
 void appendJsonString(std::string& out, const std::string& text) {
@@ -280,7 +271,7 @@ std::string Utils::getSubstring(const std::string& text, int first, int count) {
     // Walk the whole text: a byte that cannot lead a sequence spoils it all.
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < text.size();) {
-        int len = sequenceLength(static_cast<unsigned char>(text[i]));
+        int len = Utf8::sequenceLength(static_cast<unsigned char>(text[i]));
         if (len == 0) return std::string();
         starts.push_back(i);
         i += static_cast<std::size_t>(len);

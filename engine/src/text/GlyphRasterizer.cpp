@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/text/TextMetrics.h"
+#include "engine/text/Utf8.h"
 #include "FontFile.h"
 #include "engine/textures/Image.h"
 
@@ -92,7 +93,7 @@ bool GlyphRasterizer::render(const std::vector<std::string>& lines, const std::s
             else if (hAlignment == TextAlignment::Right)
                 pen = static_cast<float>(width) - lineWidth;
             const int baseline = static_cast<int>(std::lround(top + lineHeight * static_cast<float>(i) + ascender));
-            for (char32_t cp : utf8::decode(lines[i])) {
+            for (char32_t cp : Utf8::decode(lines[i])) {
                 if (cp == U'\t') {
                     pen += 4.f * advance(FT_Get_Char_Index(ft, U' '));
                     continue;

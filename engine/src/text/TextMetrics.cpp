@@ -9,78 +9,13 @@
 #include <mutex>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
-// ---- UTF-8 ----
+// ---- wide code points ----
 
 namespace utf8 {
-
-std::u32string decode(const std::string& text) {
-    std::u32string out;
-    out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        unsigned char c = s[i];
-        int extra = 0;
-        char32_t cp = 0;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c >> 5) == 0x6) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if ((c >> 4) == 0xE) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if ((c >> 3) == 0x1E) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extra && ok; ++k) {
-            if (i + k >= n || (s[i + k] & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
-    }
-    return out;
-}
-
-std::string encode(const std::u32string& text) {
-    std::string out;
-    for (char32_t cp : text) {
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return out;
-}
 
 bool isWide(char32_t cp) {
     return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
@@ -138,7 +73,7 @@ void TextMetrics::resetFontAliases() {
 
 float FixedAdvanceMetrics::lineWidth(const std::string& line, const std::string&, float size) {
     float units = 0;
-    for (char32_t cp : utf8::decode(line)) units += cp == U'\t' ? 4.f : 1.f;
+    for (char32_t cp : Utf8::decode(line)) units += cp == U'\t' ? 4.f : 1.f;
     return units * advance_ * size;
 }
 
@@ -180,7 +115,7 @@ bool FontMetrics::hasFont(const std::string& font) { return face(font) != nullpt
 
 float FontMetrics::approximateWidth(const std::string& line, float size) {
     float width = 0;
-    for (char32_t cp : utf8::decode(line)) width += cp == U'\t' ? 4 * 0.55f * size : (utf8::isWide(cp) ? 1.f : 0.55f) * size;
+    for (char32_t cp : Utf8::decode(line)) width += cp == U'\t' ? 4 * 0.55f * size : (utf8::isWide(cp) ? 1.f : 0.55f) * size;
     return width;
 }
 
@@ -194,7 +129,7 @@ float FontMetrics::lineWidth(const std::string& line, const std::string& font, f
         return static_cast<float>(adv);
     };
     float units = 0;
-    for (char32_t cp : utf8::decode(line)) units += cp == U'\t' ? 4 * advance(U' ') : advance(cp);
+    for (char32_t cp : Utf8::decode(line)) units += cp == U'\t' ? 4 * advance(U' ') : advance(cp);
     return units * size / static_cast<float>(ft->units_per_EM);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
@@ -73,12 +74,10 @@ private:
     std::map<std::string, std::unique_ptr<Face>> faces_;  // by resolved path; null when unreadable
 };
 
-// UTF-8 helpers shared by the text code.
+// Text helpers of the labels. decode and encode are the codec's (Utf8).
 namespace utf8 {
-// The code points of a text; an invalid byte counts as one code point
-// (U+FFFD).
-std::u32string decode(const std::string& text);
-std::string encode(const std::u32string& text);
+inline std::u32string decode(const std::string& text) { return Utf8::decode(text); }
+inline std::string encode(const std::u32string& text) { return Utf8::encode(text); }
 // Whether a code point is drawn double-width (Hangul, CJK, full-width forms).
 bool isWide(char32_t cp);
 }  // namespace utf8
