@@ -23,6 +23,7 @@
 #include "QVGameCoupon.h"
 #include "QVGamePatcher.h"
 #include "QVGameUtils.h"
+#include "strutil.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -233,25 +234,11 @@ std::string Utils::getCmsId() { return GAGetCmsId(); }
 std::string Utils::to_string(int value) { return std::to_string(value); }
 
 std::string Utils::stringFormat(const char* format, ...) {
-    std::size_t room = 100;
-    std::string out;
-    while (true) {
-        out.assign(room, '\0');
-        va_list args;
-        va_start(args, format);
-        int n = std::vsnprintf(&out[0], room, format, args);
-        va_end(args);
-        if (n < 0) {
-            room *= 2;
-            if (room > (1u << 24)) return std::string();
-            continue;
-        }
-        if (static_cast<std::size_t>(n) < room) {
-            out.resize(static_cast<std::size_t>(n));
-            return out;
-        }
-        room = static_cast<std::size_t>(n) + 1;
-    }
+    va_list args;
+    va_start(args, format);
+    std::string out = strutil::formatv(format, args);
+    va_end(args);
+    return out;
 }
 
 std::string Utils::formatLocalized(const std::string& text, int value) {
