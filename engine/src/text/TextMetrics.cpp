@@ -1,14 +1,13 @@
 #include "engine/text/TextMetrics.h"
 
-#include "FontFile.h"
+#include "FontFaces.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
-#include <mutex>
+#include <map>
 
-#include "engine/platform/FileUtils.h"
 #include "engine/text/Utf8.h"
 
 namespace engine {
@@ -81,37 +80,11 @@ float FixedAdvanceMetrics::lineHeight(const std::string&, float size) { return l
 
 // ---- FreeType ----
 
-struct FontMetrics::Face {
-    std::vector<unsigned char> bytes;  // FreeType reads the face from here
-    FT_Face face = nullptr;
-    ~Face() {
-        if (face) FT_Done_Face(face);
-    }
-};
+FontMetrics::FontMetrics() = default;
 
-FontMetrics::FontMetrics() {
-    FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib) == 0) library_ = lib;
-}
+FontMetrics::~FontMetrics() = default;
 
-FontMetrics::~FontMetrics() {
-    faces_.clear();
-    if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
-}
-
-FontMetrics::Face* FontMetrics::face(const std::string& font) {
-    if (!library_ || font.empty()) return nullptr;
-    const std::string path = fontFilePath(font);
-    auto it = faces_.find(path);
-    if (it != faces_.end()) return it->second.get();
-    auto f = std::make_unique<Face>();
-    if (!openFontFace(library_, path, f->bytes, f->face)) f.reset();
-    Face* result = f.get();
-    faces_[path] = std::move(f);
-    return result;
-}
-
-bool FontMetrics::hasFont(const std::string& font) { return face(font) != nullptr; }
+bool FontMetrics::hasFont(const std::string& font) { return FontFaces::shared().face(font) != nullptr; }
 
 float FontMetrics::approximateWidth(const std::string& line, float size) {
     float width = 0;
@@ -120,9 +93,8 @@ float FontMetrics::approximateWidth(const std::string& line, float size) {
 }
 
 float FontMetrics::lineWidth(const std::string& line, const std::string& font, float size) {
-    Face* f = face(font);
-    if (!f) return approximateWidth(line, size);
-    FT_Face ft = f->face;
+    FT_Face ft = FontFaces::shared().face(font);
+    if (!ft) return approximateWidth(line, size);
     auto advance = [&](char32_t cp) -> float {
         FT_Fixed adv = 0;
         FT_Get_Advance(ft, FT_Get_Char_Index(ft, cp), FT_LOAD_NO_SCALE, &adv);
@@ -134,9 +106,9 @@ float FontMetrics::lineWidth(const std::string& line, const std::string& font, f
 }
 
 float FontMetrics::lineHeight(const std::string& font, float size) {
-    Face* f = face(font);
-    if (!f) return approximateLineHeight(size);
-    return static_cast<float>(f->face->height) * size / static_cast<float>(f->face->units_per_EM);
+    FT_Face ft = FontFaces::shared().face(font);
+    if (!ft) return approximateLineHeight(size);
+    return static_cast<float>(ft->height) * size / static_cast<float>(ft->units_per_EM);
 }
 
 }  // namespace engine

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/text/Utf8.h"
@@ -49,7 +47,7 @@ private:
 };
 
 // FreeType on the font file that the name resolves to (through the search
-// paths). When the file is missing or unreadable, the approximate metric:
+// paths), on the faces the glyph drawing opens too. When the file is missing or unreadable, the approximate metric:
 // wide (Hangul, CJK, full-width) code points advance 1.0 × size, every other
 // 0.55 × size, a tab four spaces; lines are 1.2 × size apart. It is
 // deterministic, so tests without fonts still get stable sizes.
@@ -65,13 +63,6 @@ public:
 
     static float approximateWidth(const std::string& line, float size);
     static float approximateLineHeight(float size) { return 1.2f * size; }
-
-private:
-    struct Face;
-    Face* face(const std::string& font);
-
-    void* library_ = nullptr;
-    std::map<std::string, std::unique_ptr<Face>> faces_;  // by resolved path; null when unreadable
 };
 
 // Text helpers of the labels. decode and encode are the codec's (Utf8).
