@@ -31,17 +31,14 @@ namespace {
 struct Registry {
     std::unique_ptr<TextMetrics> metrics;
     std::map<std::string, std::string> aliases;
+    std::string systemFont;
 };
 
-// The bundled Latin font stands for the platform's system font.
-const char* const kLatinFont = "ccbResources/DejaVuSans-Bold.ttf";
+// The platform's system font, as labels name it by default.
+const char* const kSystemFontName = "Helvetica";
 
 Registry& registry() {
-    static Registry* r = [] {
-        auto* reg = new Registry();
-        reg->aliases["Helvetica"] = kLatinFont;
-        return reg;
-    }();
+    static Registry* r = new Registry();
     return *r;
 }
 
@@ -58,15 +55,18 @@ void TextMetrics::set(std::unique_ptr<TextMetrics> metrics) { registry().metrics
 void TextMetrics::setFontAlias(const std::string& name, const std::string& file) { registry().aliases[name] = file; }
 
 std::string TextMetrics::resolveFont(const std::string& name) {
-    const auto& aliases = registry().aliases;
-    auto it = aliases.find(name);
-    return it != aliases.end() ? it->second : name;
+    const Registry& r = registry();
+    auto it = r.aliases.find(name);
+    if (it != r.aliases.end()) return it->second;
+    if (name == kSystemFontName && !r.systemFont.empty()) return r.systemFont;
+    return name;
 }
 
-void TextMetrics::resetFontAliases() {
-    registry().aliases.clear();
-    registry().aliases["Helvetica"] = kLatinFont;
-}
+void TextMetrics::resetFontAliases() { registry().aliases.clear(); }
+
+void TextMetrics::setSystemFont(const std::string& file) { registry().systemFont = file; }
+
+std::string TextMetrics::getSystemFont() { return registry().systemFont; }
 
 // ---- fixed advance ----
 

@@ -27,9 +27,17 @@ public:
 
     // Font names that are not files ("Helvetica") stand for a bundled font.
     static void setFontAlias(const std::string& name, const std::string& file);
-    // The font file a name stands for: its alias, else the name itself.
+    // The font file a name stands for: its alias, else the system font for
+    // the system font's name, else the name itself.
     static std::string resolveFont(const std::string& name);
+    // Drops every alias; the system font stays.
     static void resetFontAliases();
+
+    // The file the platform's system font ("Helvetica") stands for, which
+    // the application bundles. None until set ("" again clears it): the name
+    // then stands for itself.
+    static void setSystemFont(const std::string& file);
+    static std::string getSystemFont();
 };
 
 // Every code point advances the same: advance × size; a tab counts as four
