@@ -55,10 +55,11 @@ private:
 };
 
 // FreeType on the font file that the name resolves to (through the search
-// paths), on the faces the glyph drawing opens too. When the file is missing or unreadable, the approximate metric:
-// wide (Hangul, CJK, full-width) code points advance 1.0 × size, every other
-// 0.55 × size, a tab four spaces; lines are 1.2 × size apart. It is
-// deterministic, so tests without fonts still get stable sizes.
+// paths), on the same faces the glyph drawing uses. When the file is missing
+// or unreadable, the approximate metric: wide (Hangul, CJK, full-width) code
+// points advance 1.0 × size, every other 0.55 × size, a tab four spaces;
+// lines are 1.2 × size apart. It is deterministic, so tests without fonts
+// still get stable sizes.
 class FontMetrics : public TextMetrics {
 public:
     FontMetrics();
