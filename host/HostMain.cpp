@@ -31,6 +31,9 @@ std::unique_ptr<engine::Application> createApplication(const std::string& envJso
 
 void setPaths(const std::string& resourceRoot, const std::string& writablePath) {
     auto* files = engine::FileUtils::getInstance();
+    // Without a writable path from the launcher: $TUMBLEROO_WRITABLE_PATH,
+    // else ~/.tumbleroo/.
+    files->setWritablePathDefault("TUMBLEROO_WRITABLE_PATH", ".tumbleroo");
     files->setResourceRoot(resourceRoot);
 #ifdef TUMBLEROO_GENERATED_CONTENT_DIR
     // The build makes the pack's sheets and fonts; they are found beside it.

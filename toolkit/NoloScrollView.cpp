@@ -93,10 +93,7 @@ NoloScrollView* NoloScrollView::create(const Size& size, float minScale, float m
 
 NoloScrollView::NoloScrollView() = default;
 
-NoloScrollView::~NoloScrollView() {
-    engine::safeRelease(mTouches);
-    engine::safeRelease(mContainer);
-}
+NoloScrollView::~NoloScrollView() = default;
 
 bool NoloScrollView::init() {
     return initWithViewSize(Size(200, 200), nullptr);
@@ -109,13 +106,10 @@ bool NoloScrollView::initWithViewSize(const Size& size, Node* container) {
         container->ignoreAnchorPointForPosition(false);
         container->setAnchorPoint(Point(0, 0));
     }
-    engine::assignRetained(mContainer, container);
+    mContainer = container;
     setViewSize(size);
     setTouchEnabled(true);
-    if (!mTouches) {
-        mTouches = engine::Array::create();
-        mTouches->retain();
-    }
+    if (!mTouches) mTouches = engine::Array::create();
     mDelegate = nullptr;
     mClippingToBounds = true;
     mContainer->setPosition(Point(0, 0));
@@ -142,7 +136,7 @@ void NoloScrollView::setContainer(Node* container) {
     if (!container) return;
     engine::Ref<Node> keep(container);
     removeAllChildrenWithCleanup(true);
-    engine::assignRetained(mContainer, container);
+    mContainer = container;
     mContainer->ignoreAnchorPointForPosition(false);
     mContainer->setAnchorPoint(Point(0, 0));
     addChild(mContainer);

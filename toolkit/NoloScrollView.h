@@ -145,12 +145,12 @@ protected:
 
     NoloScrollViewDelegate* mDelegate = nullptr;
     bool mDragging = false;
-    engine::Node* mContainer = nullptr;  // retained, and a child of the view
+    engine::Ref<engine::Node> mContainer;  // also a child of the view
     bool mTouchMoved = false;
     bool mClippingToBounds = false;
     engine::Point mTouchPoint;
     float mTouchLength = 0.f;
-    engine::Array* mTouches = nullptr;
+    engine::Ref<engine::Array> mTouches;
     float mMinScale = 0.f;
     float mMaxScale = 0.f;
     engine::Size mViewSize;

@@ -44,21 +44,11 @@ NoloTableView* NoloTableView::create(NoloTableViewDataSource* dataSource, const 
 
 NoloTableView::NoloTableView() = default;
 
-NoloTableView::~NoloTableView() {
-    engine::safeRelease(mTouchedCell);
-    for (TableCell* cell : mCellsUsed)
-        cell->release();
-    for (TableCell* cell : mCellsFreed)
-        cell->release();
-}
+NoloTableView::~NoloTableView() = default;
 
 bool NoloTableView::initWithViewSize(const Size& size, Node* container) {
     if (!NoloScrollView::initWithViewSize(size, container)) return false;
-    for (TableCell* cell : mCellsUsed)
-        cell->release();
     mCellsUsed.clear();
-    for (TableCell* cell : mCellsFreed)
-        cell->release();
     mCellsFreed.clear();
     mShownIndices.clear();
     mVerticalFillOrder = kFillBottomUp;
@@ -180,21 +170,16 @@ void NoloTableView::_addCellIfNecessary(TableCell* cell) {
     if (cell->getParent() != mContainer) mContainer->addChild(cell);
     auto it = std::upper_bound(mCellsUsed.begin(), mCellsUsed.end(), cell->getIndex(),
                                [](unsigned idx, const TableCell* c) { return idx < c->getIndex(); });
-    cell->retain();
-    mCellsUsed.insert(it, cell);
+    mCellsUsed.insert(it, engine::Ref<TableCell>(cell));
     mShownIndices.insert(cell->getIndex());
 }
 
 void NoloTableView::_moveCellOutOfSight(TableCell* cell) {
     engine::Ref<TableCell> keep(cell);
     if (tableDelegate) tableDelegate->tableCellWillRecycle(this, cell);
-    cell->retain();
-    mCellsFreed.push_back(cell);
+    mCellsFreed.emplace_back(cell);
     std::size_t pos = usedPosition(cell);
-    if (pos < mCellsUsed.size()) {
-        mCellsUsed.erase(mCellsUsed.begin() + static_cast<std::ptrdiff_t>(pos));
-        cell->release();
-    }
+    if (pos < mCellsUsed.size()) mCellsUsed.erase(mCellsUsed.begin() + static_cast<std::ptrdiff_t>(pos));
     mShownIndices.erase(cell->getIndex());
     cell->reset();
     if (cell->getParent() == mContainer) mContainer->removeChild(cell, true);
@@ -203,15 +188,17 @@ void NoloTableView::_moveCellOutOfSight(TableCell* cell) {
 TableCell* NoloTableView::dequeueCell() {
     if (mCellsFreed.empty()) return nullptr;
     TableCell* cell = mCellsFreed.front();
-    mCellsFreed.pop_front();
+    // Handed out autoreleased, as a newly made cell is.
+    cell->retain();
     cell->autorelease();
+    mCellsFreed.pop_front();
     return cell;
 }
 
 TableCell* NoloTableView::cellAtIndex(unsigned idx) const {
     if (mShownIndices.find(idx) == mShownIndices.end()) return nullptr;
     auto it = std::lower_bound(mCellsUsed.begin(), mCellsUsed.end(), idx, byIndex);
-    return it != mCellsUsed.end() && (*it)->getIndex() == idx ? *it : nullptr;
+    return it != mCellsUsed.end() && (*it)->getIndex() == idx ? it->get() : nullptr;
 }
 
 void NoloTableView::updateCellAtIndex(unsigned idx) {
@@ -266,11 +253,12 @@ void NoloTableView::removeCellAtIndex(unsigned idx) {
 
 void NoloTableView::reloadData() {
     mOldDirection = -1;
-    std::vector<TableCell*> used;
+    std::vector<engine::Ref<TableCell>> used;
     used.swap(mCellsUsed);
-    for (TableCell* cell : used) {
+    for (engine::Ref<TableCell>& shown : used) {
+        TableCell* cell = shown;
         if (tableDelegate) tableDelegate->tableCellWillRecycle(this, cell);
-        mCellsFreed.push_back(cell);  // the reference moves with it
+        mCellsFreed.push_back(std::move(shown));  // the reference moves with it
         cell->reset();
         if (cell->getParent() == mContainer) mContainer->removeChild(cell, true);
     }
@@ -335,7 +323,7 @@ void NoloTableView::scrollViewDidScroll(NoloScrollView*) {
 // ---- touches ----
 
 void NoloTableView::setTouchedCell(TableCell* cell) {
-    engine::assignRetained(mTouchedCell, cell);
+    mTouchedCell = cell;
 }
 
 void NoloTableView::registerWithTouchDispatcher() {

@@ -90,11 +90,11 @@ protected:
     void placeShownCells();
     void setTouchedCell(engine::TableCell* cell);
 
-    engine::TableCell* mTouchedCell = nullptr;  // retained
+    engine::Ref<engine::TableCell> mTouchedCell;
     int mVerticalFillOrder = kFillBottomUp;
     std::set<unsigned> mShownIndices;
     std::vector<float> mCellPositions;
-    std::vector<engine::TableCell*> mCellsUsed;  // retained, sorted by index
-    std::deque<engine::TableCell*> mCellsFreed;  // retained, oldest first
+    std::vector<engine::Ref<engine::TableCell>> mCellsUsed;  // sorted by index
+    std::deque<engine::Ref<engine::TableCell>> mCellsFreed;  // oldest first
     int mOldDirection = -1;
 };

@@ -12,7 +12,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/text/TextMetrics.h"
+#include "engine/text/Utf8.h"
 #include "engine/platform/Application.h"
 #include "strutil.h"
 
@@ -59,42 +59,6 @@ Well1024a& well() {
 // Which code a platform language number stands for.
 const char* const kLanguageCodes[] = {"en", "zh", "fr", "it", "de", "es", "nl", "ru", "ko",
                                       "ja", "hu", "pt", "ar", "th", "id", "ms", "vi"};
-
-// Strict UTF-8: false for anything that is not well formed.
-bool decodeUtf8(const std::string& text, std::u32string& out) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto c = static_cast<unsigned char>(text[i]);
-        std::uint32_t cp;
-        int extra;
-        if (c < 0x80) {
-            cp = c;
-            extra = 0;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            extra = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            extra = 2;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07;
-            extra = 3;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(extra) >= text.size() && extra > 0) return false;
-        for (int k = 1; k <= extra; ++k) {
-            auto cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        static const std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        out.push_back(static_cast<char32_t>(cp));
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
-}
 
 template <typename Tag>
 bool carries(engine::Node* node, const Tag& tag);
@@ -299,7 +263,7 @@ int NoloUtil::random_int_from_time(int n) {
 
 std::string NoloUtil::getSafePriceString(const std::string& price) {
     std::u32string units;
-    if (!decodeUtf8(price, units)) return price;
+    if (!engine::Utf8::decodeStrict(price, units)) return price;
     for (char32_t& u : units) {
         switch (u) {
             case 0xFE69:
@@ -322,7 +286,7 @@ std::string NoloUtil::getSafePriceString(const std::string& price) {
                 break;
         }
     }
-    return engine::utf8::encode(units);
+    return engine::Utf8::encode(units);
 }
 
 void NoloUtil::setRandomStateForTesting(const std::uint32_t words[32], unsigned index) {

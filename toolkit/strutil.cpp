@@ -1,6 +1,5 @@
 #include "strutil.h"
 
-#include <cstdarg>
 #include <cstdio>
 
 namespace strutil {
@@ -59,13 +58,34 @@ bool equalsIgnoreCase(const std::string& a, const std::string& b) { return toLow
 std::string toString(bool value) { return value ? "true" : "false"; }
 
 std::string format(const char* fmt, ...) {
-    char buffer[1024];
     va_list args;
     va_start(args, fmt);
-    int n = std::vsnprintf(buffer, sizeof buffer, fmt, args);
+    std::string out = formatv(fmt, args);
     va_end(args);
-    if (n < 0) return std::string();
-    return std::string(buffer);
+    return out;
+}
+
+std::string formatv(const char* fmt, va_list args) {
+    // Starts small and grows to the length printf reports.
+    std::size_t room = 100;
+    std::string out;
+    while (true) {
+        out.assign(room, '\0');
+        va_list copy;
+        va_copy(copy, args);
+        int n = std::vsnprintf(&out[0], room, fmt, copy);
+        va_end(copy);
+        if (n < 0) {
+            room *= 2;
+            if (room > (1u << 24)) return std::string();
+            continue;
+        }
+        if (static_cast<std::size_t>(n) < room) {
+            out.resize(static_cast<std::size_t>(n));
+            return out;
+        }
+        room = static_cast<std::size_t>(n) + 1;
+    }
 }
 
 std::string replaceAll(const std::string& text, const std::string& from, const std::string& to) {

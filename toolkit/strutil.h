@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,9 @@ bool startsWith(const std::string& text, const std::string& prefix);
 bool endsWith(const std::string& text, const std::string& suffix);
 bool equalsIgnoreCase(const std::string& a, const std::string& b);
 std::string toString(bool value);
-// printf into 1024 bytes: the result holds at most 1023 bytes.
+// printf into a text as long as the result; "" when printf fails.
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string formatv(const char* fmt, va_list args) __attribute__((format(printf, 1, 0)));
 std::string replaceAll(const std::string& text, const std::string& from, const std::string& to);
 std::vector<std::string> split(const std::string& text, const std::string& delimiters);
 

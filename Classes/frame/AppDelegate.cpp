@@ -17,10 +17,12 @@
 #include "QVGameUtils.h"
 #include "SoundManager.h"
 #include "TNKManager.h"
+#include "Utils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
+#include "engine/text/TextMetrics.h"
 
 using namespace engine;
 
@@ -28,7 +30,10 @@ namespace {
 const char* kTag = "AppDelegate";
 }
 
-AppDelegate::AppDelegate() = default;
+AppDelegate::AppDelegate() {
+    // The bundled Latin font stands for the platform's system font.
+    TextMetrics::setSystemFont(Utils::kLatinFont);
+}
 
 AppDelegate::~AppDelegate() { QVChatManager::Finalize(); }
 

@@ -42,27 +42,19 @@ class DialogBase : public engine::ColoredNode, public engine::SelectorResolver, 
 public:
     static constexpr float kBounceDuration = 0.5f;
 
-    engine::LabelTTF* mTitleLabel = nullptr;
-    engine::LabelTTF* mMsgLabel = nullptr;
-    engine::LabelTTF* mBtnLabel = nullptr;
-    engine::MenuItem* mCloseBtn = nullptr;
-    engine::MenuItem* mClickBtn = nullptr;
+    engine::Ref<engine::LabelTTF> mTitleLabel;
+    engine::Ref<engine::LabelTTF> mMsgLabel;
+    engine::Ref<engine::LabelTTF> mBtnLabel;
+    engine::Ref<engine::MenuItem> mCloseBtn;
+    engine::Ref<engine::MenuItem> mClickBtn;
     // Not owned.
     Delegate* mDelegate = nullptr;
     std::string mMsgStr;
     std::string mTitleStr;
     std::string mBtnStr;
-    engine::LayerColor* mBlockLayer = nullptr;
+    engine::Ref<engine::LayerColor> mBlockLayer;
 
-    ~DialogBase() override {
-        engine::log(engine::LogLevel::Debug, kLogTag, "~Dialog()");
-        engine::releaseAndNull(mTitleLabel);
-        engine::releaseAndNull(mMsgLabel);
-        engine::releaseAndNull(mBtnLabel);
-        engine::releaseAndNull(mCloseBtn);
-        engine::releaseAndNull(mClickBtn);
-        engine::releaseAndNull(mBlockLayer);
-    }
+    ~DialogBase() override { engine::log(engine::LogLevel::Debug, kLogTag, "~Dialog()"); }
 
     bool init() override { return engine::ColoredNode::init(); }
 

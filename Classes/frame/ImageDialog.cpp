@@ -16,11 +16,6 @@ ImageDialog* ImageDialog::create() {
     return createAutoreleased<ImageDialog>();
 }
 
-ImageDialog::~ImageDialog() {
-    releaseAndNull(mBgImage);
-    releaseAndNull(mImage);
-}
-
 void ImageDialog::onEnterTransitionDidFinish() {
     DialogBase::onEnterTransitionDidFinish();
     runBounce(1.f, nullptr);

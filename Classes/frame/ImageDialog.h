@@ -11,11 +11,10 @@
 // confetti.
 class ImageDialog : public DialogBase<ImageDialog, ImageDialogDelegate> {
 public:
-    engine::Sprite* mBgImage = nullptr;
-    engine::Sprite* mImage = nullptr;
+    engine::Ref<engine::Sprite> mBgImage;
+    engine::Ref<engine::Sprite> mImage;
 
     static ImageDialog* create();
-    ~ImageDialog() override;
 
     void onEnterTransitionDidFinish() override;
     bool onAssignMember(engine::Object* target, const std::string& memberName, engine::Node* node) override;

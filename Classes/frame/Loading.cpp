@@ -29,11 +29,6 @@ Loading* Loading::create() {
     return createAutoreleased<Loading>();
 }
 
-Loading::~Loading() {
-    releaseAndNull(mProgressRoot);
-    releaseAndNull(mDialogText);
-}
-
 void Loading::onEnter() {
     Layer::onEnter();
     --mTouchPriority;

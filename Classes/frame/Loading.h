@@ -22,11 +22,10 @@ public:
     static constexpr const char* kBlockSheet = "ccbResources/ui005.plist";
 
     // Bound by name.
-    engine::Node* mProgressRoot = nullptr;
-    engine::LabelTTF* mDialogText = nullptr;
+    engine::Ref<engine::Node> mProgressRoot;
+    engine::Ref<engine::LabelTTF> mDialogText;
 
     static Loading* create();
-    ~Loading() override;
 
     void onEnter() override;
     void onExit() override;

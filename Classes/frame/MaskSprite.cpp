@@ -19,10 +19,6 @@ MaskSprite* MaskSprite::create(Sprite* picture, Sprite* mask) {
     return sprite;
 }
 
-MaskSprite::~MaskSprite() {
-    releaseAndNull(mRenderTexture);
-}
-
 RenderTexture* MaskSprite::render(Sprite* picture, Sprite* mask, int width, int height) {
     picture->setBlendFunc(kPictureBlend);
     RenderTexture* target = RenderTexture::create(width, height);
@@ -46,7 +42,7 @@ bool MaskSprite::initWithImageAndMask(Sprite* picture, Sprite* mask) {
     mask->setPosition(centre);
     RenderTexture* target = render(picture, mask, static_cast<int>(width), static_cast<int>(height));
     if (!target || !initWithTexture(target->getTexture())) return false;
-    assignRetained(mRenderTexture, target);
+    mRenderTexture = target;
     getTexture()->setAntiAliasTexParameters();
     // Render textures keep their rows from the bottom.
     setFlipY(true);
@@ -58,6 +54,6 @@ void MaskSprite::setImageAndMask(Sprite* picture, Sprite* mask) {
     const Size& size = picture->getContentSize();
     RenderTexture* target = render(picture, mask, static_cast<int>(size.width), static_cast<int>(size.height));
     if (!target) return;
-    assignRetained(mRenderTexture, target);
+    mRenderTexture = target;
     setTexture(target->getTexture());
 }

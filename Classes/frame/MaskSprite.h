@@ -10,7 +10,6 @@ class MaskSprite : public engine::Sprite {
 public:
     // Null when either sprite is missing or the picture has no area.
     static MaskSprite* create(engine::Sprite* picture, engine::Sprite* mask);
-    ~MaskSprite() override;
     bool initWithImageAndMask(engine::Sprite* picture, engine::Sprite* mask);
 
     // Renders again from the two sprites where they stand, into a new texture
@@ -25,5 +24,5 @@ private:
     // into it; null when the size has no pixel.
     static engine::RenderTexture* render(engine::Sprite* picture, engine::Sprite* mask, int width, int height);
 
-    engine::RenderTexture* mRenderTexture = nullptr;  // retained
+    engine::Ref<engine::RenderTexture> mRenderTexture;
 };

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/text/Utf8.h"
+
 namespace {
 
-bool isLeadByte(unsigned char c) { return (c & 0xC0) != 0x80; }
+// Code points are counted by their lead bytes.
+bool isLeadByte(unsigned char c) { return !engine::Utf8::isContinuation(c); }
 
 template <typename Char>
 bool isDelimiter(Char c, const std::basic_string<Char>& delimiters) {

@@ -23,6 +23,7 @@
 #include "QVGameCoupon.h"
 #include "QVGamePatcher.h"
 #include "QVGameUtils.h"
+#include "strutil.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -30,6 +31,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Application.h"
 #include "engine/text/LabelTTF.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/Menu.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
@@ -102,16 +104,6 @@ std::string formatChecked(const std::string& text, ValueKind kind, T value) {
 #pragma GCC diagnostic pop
     out.resize(static_cast<std::size_t>(n));
     return out;
-}
-
-// The length of a UTF-8 sequence from its lead byte; 0 for a byte that cannot
-// lead one.
-int sequenceLength(unsigned char c) {
-    if (c < 0x80) return 1;
-    if ((c & 0xE0) == 0xC0) return 2;
-    if ((c & 0xF0) == 0xE0) return 3;
-    if ((c & 0xF8) == 0xF0) return 4;
-    return 0;
 }
 
 void appendJsonString(std::string& out, const std::string& text) {
@@ -242,25 +234,11 @@ std::string Utils::getCmsId() { return GAGetCmsId(); }
 std::string Utils::to_string(int value) { return std::to_string(value); }
 
 std::string Utils::stringFormat(const char* format, ...) {
-    std::size_t room = 100;
-    std::string out;
-    while (true) {
-        out.assign(room, '\0');
-        va_list args;
-        va_start(args, format);
-        int n = std::vsnprintf(&out[0], room, format, args);
-        va_end(args);
-        if (n < 0) {
-            room *= 2;
-            if (room > (1u << 24)) return std::string();
-            continue;
-        }
-        if (static_cast<std::size_t>(n) < room) {
-            out.resize(static_cast<std::size_t>(n));
-            return out;
-        }
-        room = static_cast<std::size_t>(n) + 1;
-    }
+    va_list args;
+    va_start(args, format);
+    std::string out = strutil::formatv(format, args);
+    va_end(args);
+    return out;
 }
 
 std::string Utils::formatLocalized(const std::string& text, int value) {
@@ -280,7 +258,7 @@ std::string Utils::getSubstring(const std::string& text, int first, int count) {
     // Walk the whole text: a byte that cannot lead a sequence spoils it all.
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < text.size();) {
-        int len = sequenceLength(static_cast<unsigned char>(text[i]));
+        int len = Utf8::sequenceLength(static_cast<unsigned char>(text[i]));
         if (len == 0) return std::string();
         starts.push_back(i);
         i += static_cast<std::size_t>(len);

@@ -3,7 +3,7 @@
 #include "BaseLayer.h"
 
 // The title screen's layer. Interim: it only becomes the running layer; the
-// title-screen issue replaces it.
+// full title screen replaces it.
 class IntroLayer : public BaseLayer {
 public:
     static IntroLayer* create();

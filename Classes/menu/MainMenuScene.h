@@ -2,7 +2,7 @@
 
 #include "BaseScene.h"
 
-// The main menu's scene. Interim: holds its layer only; the main-menu issue
+// The main menu's scene. Interim: holds its layer only; the full main menu
 // replaces it.
 class MainMenuScene : public BaseScene {
 public:

@@ -6,8 +6,7 @@
 #include "engine/base/Object.h"
 
 // The player-server client. Interim: the singleton, its listener, the session
-// question and the upload of the save data; the social-network issue replaces
-// it with the full client.
+// question and the upload of the save data; the full client replaces it.
 class PlayerAPIManager : public engine::Object {
 public:
     static PlayerAPIManager* sharedManager();

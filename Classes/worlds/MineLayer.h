@@ -3,7 +3,7 @@
 #include "BaseLayer.h"
 
 // The diamond mine's layer. Interim: becomes the running layer and can be
-// paused; the mine issue replaces it.
+// paused; the full mine replaces it.
 class MineLayer : public BaseLayer {
 public:
     static MineLayer* create();

@@ -126,7 +126,9 @@ TEST_F(FileUtilsTest, WritablePathAlwaysEndsInSlash) {
     fu->setWritablePath(dir.path());
     EXPECT_EQ(fu->getWritablePath(), dir.path());
 
-    // The default comes from the environment, read when first asked for.
+    // The default comes from the environment the application names, read
+    // when first asked for.
+    fu->setWritablePathDefault("TUMBLEROO_WRITABLE_PATH", ".tumbleroo");
     const char* oldWritable = std::getenv("TUMBLEROO_WRITABLE_PATH");
     const std::string savedWritable = oldWritable ? oldWritable : "";
     const char* oldHome = std::getenv("HOME");
@@ -142,6 +144,13 @@ TEST_F(FileUtilsTest, WritablePathAlwaysEndsInSlash) {
     fu->setWritablePath("");
     EXPECT_EQ(fu->getWritablePath(), dir.path() + "home/.tumbleroo/");
     EXPECT_TRUE(isDirectory(dir.path() + "home/.tumbleroo"));
+
+    // Back to the engine's own default: no variable is read.
+    fu->setWritablePathDefault("", "");
+    ::setenv("TUMBLEROO_WRITABLE_PATH", (dir.path() + "env").c_str(), 1);
+    fu->setWritablePath("");
+    EXPECT_EQ(fu->getWritablePath(), dir.path() + "home/.engine/");
+    ::unsetenv("TUMBLEROO_WRITABLE_PATH");
 
     if (oldWritable)
         ::setenv("TUMBLEROO_WRITABLE_PATH", savedWritable.c_str(), 1);

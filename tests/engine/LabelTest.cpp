@@ -109,6 +109,8 @@ TEST(FontMetricsTest, FreeTypeMeasuresABundledFontThroughItsAlias) {
     ASSERT_EQ(::symlink(kDejaVu, dir.file("ccbResources/DejaVuSans-Bold.ttf").c_str()), 0);
     ResourceScope resources(dir.path());
     FontMetrics metrics;
+    EXPECT_FALSE(metrics.hasFont("Helvetica")) << "no system font until the application names one";
+    TextMetrics::setSystemFont("ccbResources/DejaVuSans-Bold.ttf");
     ASSERT_TRUE(metrics.hasFont("Helvetica")) << "Helvetica stands for the bundled Latin font";
     const float w = metrics.lineWidth("W", "Helvetica", 30);
     const float i = metrics.lineWidth("i", "Helvetica", 30);
@@ -117,4 +119,5 @@ TEST(FontMetricsTest, FreeTypeMeasuresABundledFontThroughItsAlias) {
     EXPECT_NEAR(metrics.lineWidth("W", "Helvetica", 60), 2 * w, 1e-3) << "widths scale with the size";
     EXPECT_GT(metrics.lineHeight("Helvetica", 30), 30.f);
     EXPECT_NE(metrics.lineWidth("Wi", "Helvetica", 30), FontMetrics::approximateWidth("Wi", 30));
+    TextMetrics::setSystemFont("");
 }

@@ -451,13 +451,20 @@ TEST_F(NoloTableViewTest, ScrollToIndexBringsAColumnIntoViewOnAHorizontalTable) 
     EXPECT_NE(table->cellAtIndex(3), nullptr);
 }
 
+// Rows wider than the view: the formula moves x to bring a row's edge into
+// view, and only x.
 TEST_F(NoloTableViewTest, ScrollToIndexLeavesYAloneOnAVerticalTable) {
+    const float viewWidth = 300.f, rowWidth = 500.f;
     source.count = 100;
+    source.fixed = Size(rowWidth, 50);
     NoloTableView* table = makeTable();
+    table->setTailBounceWidth(rowWidth);  // the container may stand left of the view
     Point offset = table->getContentOffset() + Point(0, 500);
     table->setContentOffset(offset);
-    table->scrollToIndex(60);
-    table->scrollToIndex(0);
+    ASSERT_EQ(table->getContentOffset(), offset);
+    table->scrollToIndex(60);  // its right edge lies past the view's
+    EXPECT_EQ(table->getContentOffset(), Point(viewWidth - rowWidth, offset.y));
+    table->scrollToIndex(0);  // now its left edge lies left of the view's
     EXPECT_EQ(table->getContentOffset(), offset);
 }
 

@@ -27,10 +27,16 @@ TEST(StrutilTest, TrimCaseRepeatAndAffixes) {
     EXPECT_EQ(strutil::toString(false), "false");
 }
 
-TEST(StrutilTest, FormatCutsAt1023Bytes) {
-    std::string big(2000, 'x');
-    std::string out = strutil::format("%s", big.c_str());
-    EXPECT_EQ(out.size(), 1023u);
+// The result is as long as printf makes it: no cut at any buffer size.
+TEST(StrutilTest, FormatKeepsTheWholeResult) {
+    struct Case {
+        std::size_t length;
+    } cases[] = {{0}, {99}, {100}, {1023}, {1024}, {1025}, {5000}};
+    for (const auto& c : cases) {
+        const std::string text(c.length, 'x');
+        EXPECT_EQ(strutil::format("%s", text.c_str()), text) << c.length;
+        EXPECT_EQ(strutil::format("<%s>", text.c_str()), "<" + text + ">") << c.length;
+    }
     EXPECT_EQ(strutil::format("%d/%s", 5, "a"), "5/a");
 }
 

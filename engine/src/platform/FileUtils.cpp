@@ -38,14 +38,14 @@ void makeDirectories(const std::string& path) {
     }
 }
 
-std::string defaultWritablePath() {
-    const char* configured = std::getenv("TUMBLEROO_WRITABLE_PATH");
+std::string defaultWritablePath(const std::string& variable, const std::string& folder) {
+    const char* configured = variable.empty() ? nullptr : std::getenv(variable.c_str());
     if (configured && *configured)
         return withSlash(configured);
     const char* home = std::getenv("HOME");
     if (home && *home)
-        return withSlash(home) + ".tumbleroo/";
-    return "/tmp/.tumbleroo/";
+        return withSlash(home) + withSlash(folder);
+    return "/tmp/" + withSlash(folder);
 }
 
 }  // namespace
@@ -157,10 +157,16 @@ bool FileUtils::isFileExist(const std::string& path) const {
 std::string FileUtils::getWritablePath() const {
     std::lock_guard<std::mutex> lock(mutex_);
     if (writablePath_.empty()) {
-        writablePath_ = defaultWritablePath();
+        writablePath_ = defaultWritablePath(writableVariable_, writableFolder_);
         makeDirectories(writablePath_);
     }
     return writablePath_;
+}
+
+void FileUtils::setWritablePathDefault(const std::string& variable, const std::string& folder) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writableVariable_ = variable;
+    writableFolder_ = folder.empty() ? kOwnWritableFolder : folder;
 }
 
 void FileUtils::setWritablePath(const std::string& path) {

@@ -8,47 +8,27 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/text/TextMetrics.h"
-#include "FontFile.h"
+#include "engine/text/Utf8.h"
+#include "FontFaces.h"
 #include "engine/textures/Image.h"
 
 namespace engine {
-
-struct GlyphRasterizer::Face {
-    std::vector<unsigned char> bytes;  // FreeType reads the face from here
-    FT_Face face = nullptr;
-    ~Face() {
-        if (face) FT_Done_Face(face);
-    }
-};
 
 GlyphRasterizer* GlyphRasterizer::getInstance() {
     static GlyphRasterizer* r = new GlyphRasterizer();
     return r;
 }
 
-GlyphRasterizer::GlyphRasterizer() {
-    FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib) == 0) library_ = lib;
-}
+GlyphRasterizer::GlyphRasterizer() = default;
 
-GlyphRasterizer::~GlyphRasterizer() {
-    faces_.clear();
-    if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
-}
+GlyphRasterizer::~GlyphRasterizer() = default;
 
-GlyphRasterizer::Face* GlyphRasterizer::face(const std::string& font) {
-    if (!library_ || font.empty()) return nullptr;
-    const std::string path = fontFilePath(font);
-    auto it = faces_.find(path);
-    if (it != faces_.end()) return it->second.get();
-    auto f = std::make_unique<Face>();
-    if (!openFontFace(library_, path, f->bytes, f->face)) f.reset();
-    if (!f) log(LogLevel::Warn, "GlyphRasterizer", "cannot read font: %s", font.c_str());
-    Face* result = f.get();
-    faces_[path] = std::move(f);
-    return result;
+FT_Face GlyphRasterizer::face(const std::string& font) {
+    FT_Face f = FontFaces::shared().face(font);
+    if (!f && !font.empty() && reported_.insert(FontFaces::pathOf(font)).second)
+        log(LogLevel::Warn, "GlyphRasterizer", "cannot read font: %s", font.c_str());
+    return f;
 }
 
 bool GlyphRasterizer::render(const std::vector<std::string>& lines, const std::string& font, float size,
@@ -63,10 +43,9 @@ bool GlyphRasterizer::render(const std::vector<std::string>& lines, const std::s
     std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * height, 0);
     // A font that cannot be read falls back to the system font, as the
     // platform's label drawing does.
-    Face* f = face(font);
-    if (!f && TextMetrics::resolveFont(font) != TextMetrics::resolveFont("Helvetica")) f = face("Helvetica");
-    if (f) {
-        FT_Face ft = f->face;
+    FT_Face ft = face(font);
+    if (!ft && TextMetrics::resolveFont(font) != TextMetrics::resolveFont("Helvetica")) ft = face("Helvetica");
+    if (ft) {
         const float pixels = size * scale;
         const float perUnit = pixels / static_cast<float>(ft->units_per_EM);
         FT_Set_Char_Size(ft, 0, static_cast<FT_F26Dot6>(std::lround(pixels * 64.f)), 72, 72);
@@ -92,7 +71,7 @@ bool GlyphRasterizer::render(const std::vector<std::string>& lines, const std::s
             else if (hAlignment == TextAlignment::Right)
                 pen = static_cast<float>(width) - lineWidth;
             const int baseline = static_cast<int>(std::lround(top + lineHeight * static_cast<float>(i) + ascender));
-            for (char32_t cp : utf8::decode(lines[i])) {
+            for (char32_t cp : Utf8::decode(lines[i])) {
                 if (cp == U'\t') {
                     pen += 4.f * advance(FT_Get_Char_Index(ft, U' '));
                     continue;
@@ -134,7 +113,7 @@ bool GlyphRasterizer::render(const std::vector<std::string>& lines, const std::s
         std::fill(pixels.begin() + static_cast<long>(i * 4), pixels.begin() + static_cast<long>(i * 4 + 4),
                   coverage[i]);
     out.initWithRGBA(width, height, std::move(pixels), true, true);
-    return f != nullptr;
+    return ft != nullptr;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/text/TextMetrics.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
@@ -84,24 +85,24 @@ std::vector<std::string> LabelTTF::layoutLines(const std::string& text, const st
         } else {
             // Greedy wrap: break after the last space that fits, else inside
             // the word (texts without spaces, such as Korean runs).
-            std::u32string rest = utf8::decode(paragraph);
+            std::u32string rest = Utf8::decode(paragraph);
             do {
                 std::size_t fit = 0;
                 std::size_t lastSpace = std::u32string::npos;
                 while (fit < rest.size()) {
-                    std::string candidate = utf8::encode(rest.substr(0, fit + 1));
+                    std::string candidate = Utf8::encode(rest.substr(0, fit + 1));
                     if (metrics->lineWidth(candidate, fontName, fontSize) > maxWidth) break;
                     if (rest[fit] == U' ') lastSpace = fit;
                     ++fit;
                 }
                 if (fit >= rest.size()) {
-                    lines.push_back(utf8::encode(rest));
+                    lines.push_back(Utf8::encode(rest));
                     break;
                 }
                 std::size_t cut = lastSpace != std::u32string::npos ? lastSpace + 1 : std::max<std::size_t>(fit, 1);
                 std::u32string line = rest.substr(0, cut);
                 while (!line.empty() && line.back() == U' ') line.pop_back();
-                lines.push_back(utf8::encode(line));
+                lines.push_back(Utf8::encode(line));
                 rest = rest.substr(cut);
             } while (!rest.empty());
         }

@@ -1,86 +1,20 @@
 #include "engine/text/TextMetrics.h"
 
-#include "FontFile.h"
+#include "FontFaces.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
-#include <mutex>
+#include <map>
 
-#include "engine/platform/FileUtils.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
-// ---- UTF-8 ----
+// ---- wide code points ----
 
 namespace utf8 {
-
-std::u32string decode(const std::string& text) {
-    std::u32string out;
-    out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        unsigned char c = s[i];
-        int extra = 0;
-        char32_t cp = 0;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c >> 5) == 0x6) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if ((c >> 4) == 0xE) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if ((c >> 3) == 0x1E) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extra && ok; ++k) {
-            if (i + k >= n || (s[i + k] & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
-    }
-    return out;
-}
-
-std::string encode(const std::u32string& text) {
-    std::string out;
-    for (char32_t cp : text) {
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return out;
-}
 
 bool isWide(char32_t cp) {
     return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
@@ -97,17 +31,14 @@ namespace {
 struct Registry {
     std::unique_ptr<TextMetrics> metrics;
     std::map<std::string, std::string> aliases;
+    std::string systemFont;
 };
 
-// The bundled Latin font stands for the platform's system font.
-const char* const kLatinFont = "ccbResources/DejaVuSans-Bold.ttf";
+// The platform's system font, as labels name it by default.
+const char* const kSystemFontName = "Helvetica";
 
 Registry& registry() {
-    static Registry* r = [] {
-        auto* reg = new Registry();
-        reg->aliases["Helvetica"] = kLatinFont;
-        return reg;
-    }();
+    static Registry* r = new Registry();
     return *r;
 }
 
@@ -124,21 +55,24 @@ void TextMetrics::set(std::unique_ptr<TextMetrics> metrics) { registry().metrics
 void TextMetrics::setFontAlias(const std::string& name, const std::string& file) { registry().aliases[name] = file; }
 
 std::string TextMetrics::resolveFont(const std::string& name) {
-    const auto& aliases = registry().aliases;
-    auto it = aliases.find(name);
-    return it != aliases.end() ? it->second : name;
+    const Registry& r = registry();
+    auto it = r.aliases.find(name);
+    if (it != r.aliases.end()) return it->second;
+    if (name == kSystemFontName && !r.systemFont.empty()) return r.systemFont;
+    return name;
 }
 
-void TextMetrics::resetFontAliases() {
-    registry().aliases.clear();
-    registry().aliases["Helvetica"] = kLatinFont;
-}
+void TextMetrics::resetFontAliases() { registry().aliases.clear(); }
+
+void TextMetrics::setSystemFont(const std::string& file) { registry().systemFont = file; }
+
+std::string TextMetrics::getSystemFont() { return registry().systemFont; }
 
 // ---- fixed advance ----
 
 float FixedAdvanceMetrics::lineWidth(const std::string& line, const std::string&, float size) {
     float units = 0;
-    for (char32_t cp : utf8::decode(line)) units += cp == U'\t' ? 4.f : 1.f;
+    for (char32_t cp : Utf8::decode(line)) units += cp == U'\t' ? 4.f : 1.f;
     return units * advance_ * size;
 }
 
@@ -146,62 +80,35 @@ float FixedAdvanceMetrics::lineHeight(const std::string&, float size) { return l
 
 // ---- FreeType ----
 
-struct FontMetrics::Face {
-    std::vector<unsigned char> bytes;  // FreeType reads the face from here
-    FT_Face face = nullptr;
-    ~Face() {
-        if (face) FT_Done_Face(face);
-    }
-};
+FontMetrics::FontMetrics() = default;
 
-FontMetrics::FontMetrics() {
-    FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib) == 0) library_ = lib;
-}
+FontMetrics::~FontMetrics() = default;
 
-FontMetrics::~FontMetrics() {
-    faces_.clear();
-    if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
-}
-
-FontMetrics::Face* FontMetrics::face(const std::string& font) {
-    if (!library_ || font.empty()) return nullptr;
-    const std::string path = fontFilePath(font);
-    auto it = faces_.find(path);
-    if (it != faces_.end()) return it->second.get();
-    auto f = std::make_unique<Face>();
-    if (!openFontFace(library_, path, f->bytes, f->face)) f.reset();
-    Face* result = f.get();
-    faces_[path] = std::move(f);
-    return result;
-}
-
-bool FontMetrics::hasFont(const std::string& font) { return face(font) != nullptr; }
+bool FontMetrics::hasFont(const std::string& font) { return FontFaces::shared().face(font) != nullptr; }
 
 float FontMetrics::approximateWidth(const std::string& line, float size) {
     float width = 0;
-    for (char32_t cp : utf8::decode(line)) width += cp == U'\t' ? 4 * 0.55f * size : (utf8::isWide(cp) ? 1.f : 0.55f) * size;
+    for (char32_t cp : Utf8::decode(line)) width += cp == U'\t' ? 4 * 0.55f * size : (utf8::isWide(cp) ? 1.f : 0.55f) * size;
     return width;
 }
 
 float FontMetrics::lineWidth(const std::string& line, const std::string& font, float size) {
-    Face* f = face(font);
-    if (!f) return approximateWidth(line, size);
-    FT_Face ft = f->face;
+    FT_Face ft = FontFaces::shared().face(font);
+    if (!ft) return approximateWidth(line, size);
     auto advance = [&](char32_t cp) -> float {
         FT_Fixed adv = 0;
         FT_Get_Advance(ft, FT_Get_Char_Index(ft, cp), FT_LOAD_NO_SCALE, &adv);
         return static_cast<float>(adv);
     };
     float units = 0;
-    for (char32_t cp : utf8::decode(line)) units += cp == U'\t' ? 4 * advance(U' ') : advance(cp);
+    for (char32_t cp : Utf8::decode(line)) units += cp == U'\t' ? 4 * advance(U' ') : advance(cp);
     return units * size / static_cast<float>(ft->units_per_EM);
 }
 
 float FontMetrics::lineHeight(const std::string& font, float size) {
-    Face* f = face(font);
-    if (!f) return approximateLineHeight(size);
-    return static_cast<float>(f->face->height) * size / static_cast<float>(f->face->units_per_EM);
+    FT_Face ft = FontFaces::shared().face(font);
+    if (!ft) return approximateLineHeight(size);
+    return static_cast<float>(ft->height) * size / static_cast<float>(ft->units_per_EM);
 }
 
 }  // namespace engine

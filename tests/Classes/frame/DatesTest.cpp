@@ -14,15 +14,23 @@ TEST(UtilsDatesTest, WeekdaysBetweenTwoDates) {
         {"20140203", "20140131", {1}},
         {"20140131", "20140204", {5, 6, 0, 1, 2}},
         {"20140131", "20140131", {5}},
-        {"2014", "20140101", {}},  // short dates are not read past
     };
-    for (const auto& c : cases) {
-        if (c.expected.empty()) {
-            // Only check it does not crash or read past the text.
-            Utils::getWeekdaysBetweenTwoDates(c.a, c.b);
-            continue;
-        }
+    for (const auto& c : cases)
         EXPECT_EQ(Utils::getWeekdaysBetweenTwoDates(c.a, c.b), c.expected) << c.a << " " << c.b;
+
+    // A short date is not read past its end: the parts it lacks count as 0,
+    // on either side.
+    struct {
+        const char* shortDate;
+        const char* padded;
+    } shorts[] = {{"2014", "20140000"}, {"201401", "20140100"}};
+    for (const auto& c : shorts) {
+        SCOPED_TRACE(c.shortDate);
+        const std::vector<int> days = Utils::getWeekdaysBetweenTwoDates(c.shortDate, "20140203");
+        EXPECT_FALSE(days.empty());
+        EXPECT_EQ(days, Utils::getWeekdaysBetweenTwoDates(c.padded, "20140203"));
+        EXPECT_EQ(Utils::getWeekdaysBetweenTwoDates("20131101", c.shortDate),
+                  Utils::getWeekdaysBetweenTwoDates("20131101", c.padded));
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -104,11 +106,27 @@ TEST_F(DialogTest, TheLayoutBindsEveryMemberAndHandler) {
     EXPECT_EQ(panel->getContentSize(), Size(700, 450));
 }
 
-TEST_F(DialogTest, EachShowingLowersItsClassCounterAndGivesItToEveryMenuBelow) {
-    DialogTouchPriority fresh;
-    EXPECT_EQ(fresh.lower(), -100009) << "the first dialog of a process";
-    EXPECT_EQ(fresh.lower(), -100019);
+// In a process of its own, where no dialog was shown before: the first dialog
+// shown and the second take the counter's first two steps.
+TEST_F(DialogTest, TheFirstDialogsOfAProcessTakeTheFirstPriorities) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a new process, not a copy of this one
+    EXPECT_EXIT(
+        {
+            Dialog* first = openDialog();
+            const int firstPriority = priorityOf(dynamic_cast<Menu*>(first->mClickBtn->getParent()));
+            first->removeFromParent();
+            Dialog* second = openDialog();
+            const int secondPriority = priorityOf(dynamic_cast<Menu*>(second->mClickBtn->getParent()));
+            std::fprintf(stderr, "priorities %d %d\n", firstPriority, secondPriority);
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "priorities -100009 -100019");
+    GTEST_FLAG_SET(death_test_style, style);
+}
 
+TEST_F(DialogTest, EachShowingLowersItsClassCounterAndGivesItToEveryMenuBelow) {
     const int start = DialogTouchPriority::of<Dialog>().value();
     const int imageStart = DialogTouchPriority::of<ImageDialog>().value();
 

@@ -114,12 +114,26 @@ private:
 // assertion line with the caller's source file and line. True when the name
 // matched.
 template <typename T>
+T* layoutMemberOfKind(Node* node, const std::string& memberName, const char* file, int line) {
+    T* typed = dynamic_cast<T*>(node);
+    if (!typed) assertFailed("node is of the member's kind", "layout member " + memberName, file, line);
+    return typed;
+}
+
+template <typename T>
 bool bindLayoutMember(const std::string& memberName, const char* expected, Node* node, T*& member, const char* file,
                       int line) {
     if (memberName != expected) return false;
-    T* typed = dynamic_cast<T*>(node);
-    if (!typed) assertFailed("node is of the member's kind", "layout member " + memberName, file, line);
-    assignRetained(member, typed);
+    assignRetained(member, layoutMemberOfKind<T>(node, memberName, file, line));
+    return true;
+}
+
+// The same for a member held by engine::Ref.
+template <typename T>
+bool bindLayoutMember(const std::string& memberName, const char* expected, Node* node, Ref<T>& member,
+                      const char* file, int line) {
+    if (memberName != expected) return false;
+    member = layoutMemberOfKind<T>(node, memberName, file, line);
     return true;
 }
 

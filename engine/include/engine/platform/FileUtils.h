@@ -38,11 +38,16 @@ public:
     // A file or a folder; relative names go through the search paths.
     bool isFileExist(const std::string& path) const;
 
-    // Always ends in "/". Default: $TUMBLEROO_WRITABLE_PATH, else
-    // $HOME/.tumbleroo/; the folder is created when missing. Setting "" goes
-    // back to the default.
+    // Always ends in "/". Default: the folder the environment variable names,
+    // else $HOME/<folder>/ (/tmp/<folder>/ without a home); it is worked out
+    // when first asked for and the folder is created when missing. Setting ""
+    // goes back to the default.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
+    // The application names the default's variable and folder (no variable,
+    // ".engine" until then; "" for either goes back to that). Takes effect
+    // the next time the default is worked out.
+    void setWritablePathDefault(const std::string& variable, const std::string& folder);
 
     // On: a missing file read through getFileData logs a notice (Warn,
     // "FileUtils"). Off: silent. On at start.
@@ -62,6 +67,10 @@ private:
     std::vector<std::string> searchPaths_;
     std::string resourceRoot_;
     mutable std::string writablePath_;
+    std::string writableVariable_;
+    // The engine's own default folder, named after no application.
+    static constexpr const char* kOwnWritableFolder = ".engine";
+    std::string writableFolder_ = kOwnWritableFolder;
     std::atomic<bool> popupNotify_{true};
 };
 

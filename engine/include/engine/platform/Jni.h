@@ -50,6 +50,7 @@ public:
 
     // Conversions through UTF-16 so 4-byte UTF-8 characters round-trip as one
     // surrogate pair. Malformed input and unpaired surrogates become U+FFFD.
+    // The engine's codec (Utf8) does the work.
     static std::u16string utf8ToUtf16(const std::string& text);
     static std::string utf16ToUtf8(const char16_t* text, std::size_t length);
 };

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <map>
-#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/text/LabelTTF.h"
+
+// FreeType's face record (FT_Face points to one).
+struct FT_FaceRec_;
 
 namespace engine {
 
@@ -16,7 +18,8 @@ class Image;
 // their coverage in alpha, premultiplied. The picture covers the box (the
 // label's content size) at `scale` pixels a point. Lines are placed as the
 // text metrics measure them (the same advances and line height the label's
-// size came from), aligned in the box; what falls outside is cut.
+// size came from), aligned in the box; what falls outside is cut. The faces
+// are the metrics' own (one FreeType library for both).
 class GlyphRasterizer {
 public:
     static GlyphRasterizer* getInstance();
@@ -32,11 +35,10 @@ public:
 
 private:
     GlyphRasterizer();
-    struct Face;
-    Face* face(const std::string& font);
+    // The shared face of a font; the first miss of each file is logged.
+    FT_FaceRec_* face(const std::string& font);
 
-    void* library_ = nullptr;
-    std::map<std::string, std::unique_ptr<Face>> faces_;  // by resolved path; null when unreadable
+    std::set<std::string> reported_;  // unreadable font files already logged
 };
 
 }  // namespace engine

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
@@ -28,9 +27,17 @@ public:
 
     // Font names that are not files ("Helvetica") stand for a bundled font.
     static void setFontAlias(const std::string& name, const std::string& file);
-    // The font file a name stands for: its alias, else the name itself.
+    // The font file a name stands for: its alias, else the system font for
+    // the system font's name, else the name itself.
     static std::string resolveFont(const std::string& name);
+    // Drops every alias; the system font stays.
     static void resetFontAliases();
+
+    // The file the platform's system font ("Helvetica") stands for, which
+    // the application bundles. None until set ("" again clears it): the name
+    // then stands for itself.
+    static void setSystemFont(const std::string& file);
+    static std::string getSystemFont();
 };
 
 // Every code point advances the same: advance × size; a tab counts as four
@@ -48,10 +55,11 @@ private:
 };
 
 // FreeType on the font file that the name resolves to (through the search
-// paths). When the file is missing or unreadable, the approximate metric:
-// wide (Hangul, CJK, full-width) code points advance 1.0 × size, every other
-// 0.55 × size, a tab four spaces; lines are 1.2 × size apart. It is
-// deterministic, so tests without fonts still get stable sizes.
+// paths), on the same faces the glyph drawing uses. When the file is missing
+// or unreadable, the approximate metric: wide (Hangul, CJK, full-width) code
+// points advance 1.0 × size, every other 0.55 × size, a tab four spaces;
+// lines are 1.2 × size apart. It is deterministic, so tests without fonts
+// still get stable sizes.
 class FontMetrics : public TextMetrics {
 public:
     FontMetrics();
@@ -64,21 +72,12 @@ public:
 
     static float approximateWidth(const std::string& line, float size);
     static float approximateLineHeight(float size) { return 1.2f * size; }
-
-private:
-    struct Face;
-    Face* face(const std::string& font);
-
-    void* library_ = nullptr;
-    std::map<std::string, std::unique_ptr<Face>> faces_;  // by resolved path; null when unreadable
 };
 
-// UTF-8 helpers shared by the text code.
+// Text helpers of the labels. decode and encode are the codec's (Utf8).
 namespace utf8 {
-// The code points of a text; an invalid byte counts as one code point
-// (U+FFFD).
-std::u32string decode(const std::string& text);
-std::string encode(const std::u32string& text);
+inline std::u32string decode(const std::string& text) { return Utf8::decode(text); }
+inline std::string encode(const std::u32string& text) { return Utf8::encode(text); }
 // Whether a code point is drawn double-width (Hangul, CJK, full-width forms).
 bool isWide(char32_t cp);
 }  // namespace utf8
