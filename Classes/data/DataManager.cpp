@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "BoxedNumber.h"
 #include "GameBuildSettings.h"
@@ -223,7 +224,6 @@ DataManager* DataManager::sharedManager() {
 
 DataManager::DataManager() {
     mObjectData = Dictionary::create();
-    mObjectData->retain();
 
     // Play order: the hell worlds sit between the normal ones.
     auto worlds = [this](int from, int to) {
@@ -249,33 +249,20 @@ DataManager::DataManager() {
         mWorldIdListOrderByShow.push_back(Utils::stringFormat("hell%02d", k));
 }
 
-DataManager::~DataManager() {
-    engine::releaseAndNull(mCashItemData);
-    engine::releaseAndNull(mGameItemData);
-    engine::releaseAndNull(mUserData);
-    engine::releaseAndNull(mSettingData);
-    engine::releaseAndNull(mLocalPushData);
-    engine::releaseAndNull(mObjectData);
-    engine::releaseAndNull(mMineProbData);
-    engine::releaseAndNull(mRoomRewardProbData);
-    for (MapData* cell : mEditingMapData)
-        cell->release();
-    mEditingMapData.clear();
-}
+DataManager::~DataManager() = default;
 
 std::vector<MapData*> DataManager::getEditingMapData() {
-    return mEditingMapData;
+    return std::vector<MapData*>(mEditingMapData.begin(), mEditingMapData.end());
 }
 
 void DataManager::setEditingMapData(std::vector<MapData*> cells) {
-    // Retain the new cells before releasing the old ones: they may overlap.
+    // The new cells are held before the old ones go: they may overlap.
+    std::vector<engine::Ref<MapData>> kept;
+    kept.reserve(cells.size());
     for (MapData* cell : cells) {
-        if (cell) cell->retain();
+        if (cell) kept.emplace_back(cell);
     }
-    for (MapData* cell : mEditingMapData)
-        cell->release();
-    cells.erase(std::remove(cells.begin(), cells.end(), nullptr), cells.end());
-    mEditingMapData = std::move(cells);
+    mEditingMapData = std::move(kept);
 }
 
 std::string DataManager::getCurrentFile() {
@@ -364,8 +351,8 @@ void DataManager::parseGameDataFromJSON(const char* text) {
     Dictionary* root = valid ? JsonTreeConverter::sharedConverter()->dictionaryFrom(text, nullptr) : nullptr;
     if (root) {
         engine::Ref<Dictionary> keep(root);
-        auto fixed = [root](const char* key, Dictionary*& member) {
-            if (auto* section = dictionaryAt(root, key)) engine::assignRetained(member, section);
+        auto fixed = [root](const char* key, engine::Ref<Dictionary>& member) {
+            if (auto* section = dictionaryAt(root, key)) member = section;
         };
         fixed("game_item", mGameItemData);
         fixed("cash_item", mCashItemData);
@@ -551,10 +538,7 @@ void DataManager::loadSpecialWorldSection(Object* section) {
             }
         } else if (Array* steps = arrayAt(entry, "mine_data")) {
             for (Object* o : *steps) {
-                if (auto* step = dynamic_cast<Dictionary*>(o)) {
-                    step->retain();
-                    world.mine_data.push_back(step);
-                }
+                if (auto* step = dynamic_cast<Dictionary*>(o)) world.mine_data.emplace_back(step);
             }
         }
 
@@ -950,14 +934,13 @@ Dictionary* DataManager::getUserData() {
 }
 
 void DataManager::installUserData(Dictionary* tree) {
-    tree->retain();
-    Dictionary* old = nullptr;
+    // The old tree is released after the lock: its last release may free a
+    // large tree.
+    engine::Ref<Dictionary> swapped(tree);
     {
         std::lock_guard<std::mutex> lock(mUserDataMutex);
-        old = mUserData;
-        mUserData = tree;
+        std::swap(mUserData, swapped);
     }
-    engine::safeRelease(old);
 }
 
 Dictionary* DataManager::makeNewUserRecord() {
@@ -986,7 +969,7 @@ bool DataManager::loadUserData() {
     if (text.empty()) return loadUserData(nullptr);
     if (loadUserData(text.c_str())) return true;
 
-    // Ref what cannot be read, so it may still be recovered; the new record
+    // Keep what cannot be read, so it may still be recovered; the new record
     // stays local, so the server's copy survives to be merged back.
     QVGameProperty::sharedInstance()->setString(kUnreadableUserDataKey, text);
     engine::log(engine::LogLevel::Warn, kTag,

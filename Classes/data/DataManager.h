@@ -513,7 +513,7 @@ private:
     void addDefaultCostumeAndOffer();
     void dropOffersWithoutPicture();
 
-    std::vector<MapData*> mEditingMapData;
+    std::vector<engine::Ref<MapData>> mEditingMapData;
     std::string mCurrentFile;
     std::string mSelectedWorldName;
     int mSelectedWorldIndex = 0;
@@ -526,14 +526,14 @@ private:
     std::map<std::string, std::string> mStringTable;
     std::map<std::string, std::string> mGameDataStrings;
     std::map<std::string, std::string> mForbiddenStringTable;
-    engine::Dictionary* mUserData = nullptr;
-    engine::Dictionary* mCashItemData = nullptr;
-    engine::Dictionary* mGameItemData = nullptr;
-    engine::Dictionary* mLocalPushData = nullptr;
-    engine::Dictionary* mSettingData = nullptr;
-    engine::Dictionary* mObjectData = nullptr;
-    engine::Dictionary* mMineProbData = nullptr;
-    engine::Dictionary* mRoomRewardProbData = nullptr;
+    engine::Ref<engine::Dictionary> mUserData;
+    engine::Ref<engine::Dictionary> mCashItemData;
+    engine::Ref<engine::Dictionary> mGameItemData;
+    engine::Ref<engine::Dictionary> mLocalPushData;
+    engine::Ref<engine::Dictionary> mSettingData;
+    engine::Ref<engine::Dictionary> mObjectData;
+    engine::Ref<engine::Dictionary> mMineProbData;
+    engine::Ref<engine::Dictionary> mRoomRewardProbData;
     std::mutex mUserDataMutex;
     std::vector<std::string> mWorldIdList;
     std::vector<std::string> mWorldIdListOrderByShow;
