@@ -205,6 +205,10 @@ int DataManager::getTotalNumberOfWorlds() {
 }
 
 std::string DataManager::getWorldID(int index) {
+    return worldIdAt(index);
+}
+
+const std::string& DataManager::worldIdAt(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= mWorldIdList.size()) return mWorldIdList.front();
     return mWorldIdList[static_cast<std::size_t>(index)];
 }
@@ -250,7 +254,7 @@ int DataManager::getWorldOrderIndexOrderByShowDivisionHell(const std::string& id
 }
 
 int DataManager::chageWorldDataIndexToShowIndex(int index) {
-    return indexOfWorldIDFromShow(getWorldID(index));
+    return indexOfWorldIDFromShow(worldIdAt(index));
 }
 
 // ---- stages ----
@@ -270,7 +274,7 @@ std::string DataManager::lastStageUid() {
 WorldStageIndex DataManager::indexFromRecord(const StageInfo& stage) {
     WorldStageIndex index;
     if (stage.world >= 1 && stage.world <= getTotalNumberOfWorlds()) index.world = stage.world - 1;
-    if (stage.stage >= 1 && stage.stage - 1 <= lastStageIndexOf(getWorldID(index.world))) index.stage = stage.stage - 1;
+    if (stage.stage >= 1 && stage.stage - 1 <= lastStageIndexOf(worldIdAt(index.world))) index.stage = stage.stage - 1;
     return index;
 }
 
@@ -298,7 +302,7 @@ int DataManager::getStageOrderIndex(const std::string& uid) {
 int DataManager::getStageOrderIndexDivisionHell(const std::string& uid) {
     if (uid == kNoClearedStage) return 0;
     if (uid == kAllCleared) return static_cast<int>(mStageUids.size()) - 1;
-    const bool hell = isHellWorld(getWorldID(getWorldStageIdxFromUid(uid).world));
+    const bool hell = isHellWorld(worldIdAt(getWorldStageIdxFromUid(uid).world));
     int count = 0;
     for (const std::string& entry : mStageUids) {
         // Hell stage uids are the ones holding an "h" ("stage.h1.s1").

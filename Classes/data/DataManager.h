@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -496,6 +497,8 @@ private:
     void storeStringSet(const std::set<std::string>& values, const char* key);
 
     StageInfo* stageInfo(const std::string& uid);
+    // getWorldID without the copy, for the loops over every stage played.
+    const std::string& worldIdAt(int index) const;
     // The first and last uid of the stage list ("stage.w1.s1" when empty).
     std::string firstStageUid();
     std::string lastStageUid();
@@ -549,7 +552,8 @@ private:
     std::set<std::string> mUnlockedWorlds;
     std::vector<std::string> mStageUids;
     std::vector<std::string> mSpecialWorldUids;
-    std::map<std::string, StageInfo*> mStageMap;
+    // Looked up for every stage played on each save; never walked in order.
+    std::unordered_map<std::string, StageInfo*> mStageMap;
     std::map<std::string, SpecialWorldInfo*> mSpecialWorldMap;
     std::map<std::string, CpcAdInfo*> mCpcAdMap;
     std::set<std::string> mOwnedCostumes;

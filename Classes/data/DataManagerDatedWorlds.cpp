@@ -4,9 +4,11 @@
 #include <climits>
 
 #include "DataManager.h"
+#include "DataManagerSupport.h"
 #include "DataTreeAccess.h"
 #include "Utils.h"
 
+using datamanager::forEachStagePlayed;
 using engine::Dictionary;
 
 namespace {
@@ -35,10 +37,7 @@ std::string DataManager::getStageToChallangeForSpecialWorld(const std::string& u
     auto visit = [&](const std::string& stage) {
         if (stage.compare(0, prefix.size(), prefix) == 0) best = std::max(best, leadingNumber(stage, prefix.size()));
     };
-    for (const std::string& stage : mClearedStages)
-        visit(stage);
-    for (const std::string& stage : mSkippedStages)
-        visit(stage);
+    forEachStagePlayed(mClearedStages, mSkippedStages, visit);
     return specialStageUid(uid, best + 1);
 }
 

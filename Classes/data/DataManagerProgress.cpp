@@ -3,6 +3,7 @@
 // best clear times.
 
 #include <algorithm>
+#include <vector>
 
 #include "DataManager.h"
 #include "DataManagerSupport.h"
@@ -55,27 +56,34 @@ std::string DataManager::getLastOfClearedStage(bool hell) {
     WorldStageIndex best;
     auto visit = [&](const std::string& uid) {
         const WorldStageIndex p = getWorldStageIdxFromUid(uid);
-        if (isHellWorld(getWorldID(p.world)) != hell) return;
+        if (isHellWorld(worldIdAt(p.world)) != hell) return;
         if (p.world > best.world) {
             best = p;
         } else if (p.world == best.world && p.stage > best.stage) {
             best.stage = p.stage;
         }
     };
-    for (const std::string& uid : mClearedStages)
-        visit(uid);
-    for (const std::string& uid : mSkippedStages)
-        visit(uid);
+    forEachStagePlayed(mClearedStages, mSkippedStages, visit);
     return getUidForStage(best.world, best.stage);
 }
 
 std::string DataManager::getLastOfClearedStageMergeAllWorld() {
-    // Ranked by the show order, so every hell stage comes after every normal one.
+    // Ranked by the show order, so every hell stage comes after every normal
+    // one. Each save asks this, so the show positions are found once per world
+    // rather than once per stage.
+    std::vector<int> showOf(mWorldIdList.size());
+    for (std::size_t i = 0; i < showOf.size(); ++i)
+        showOf[i] = chageWorldDataIndexToShowIndex(static_cast<int>(i));
+    auto showIndex = [&](int world) {
+        return world >= 0 && static_cast<std::size_t>(world) < showOf.size() ? showOf[static_cast<std::size_t>(world)]
+                                                                             : chageWorldDataIndexToShowIndex(world);
+    };
+
     WorldStageIndex best;
-    int bestShow = chageWorldDataIndexToShowIndex(best.world);
+    int bestShow = showIndex(best.world);
     auto visit = [&](const std::string& uid) {
         const WorldStageIndex p = getWorldStageIdxFromUid(uid);
-        const int show = chageWorldDataIndexToShowIndex(p.world);
+        const int show = showIndex(p.world);
         if (show > bestShow) {
             best = p;
             bestShow = show;
@@ -83,10 +91,7 @@ std::string DataManager::getLastOfClearedStageMergeAllWorld() {
             best.stage = p.stage;
         }
     };
-    for (const std::string& uid : mClearedStages)
-        visit(uid);
-    for (const std::string& uid : mSkippedStages)
-        visit(uid);
+    forEachStagePlayed(mClearedStages, mSkippedStages, visit);
     return getUidForStage(best.world, best.stage);
 }
 
@@ -147,7 +152,7 @@ std::string DataManager::clearRecordKey(const std::string& uid, bool hell, bool 
 float DataManager::getClearRecord(const std::string& uid) {
     if (!mUserData) return -1.0f;
     const bool special = isSpecialStageUid(uid);
-    const bool hell = !special && isHellWorld(getWorldID(getWorldStageIdxFromUid(uid).world));
+    const bool hell = !special && isHellWorld(worldIdAt(getWorldStageIdxFromUid(uid).world));
     const std::string key = clearRecordKey(uid, hell, special);
 
     Dictionary* records = dictionaryAt(mUserData, "clear_record");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <set>
 #include <string>
 
 // What the data manager's source files share: the log tag, what they ask of
@@ -40,6 +41,15 @@ template <typename Map>
 typename Map::mapped_type findIn(const Map& map, const typename Map::key_type& key) {
     auto it = map.find(key);
     return it == map.end() ? nullptr : it->second;
+}
+
+// Each stage cleared, then each one skipped.
+template <typename Visit>
+void forEachStagePlayed(const std::set<std::string>& cleared, const std::set<std::string>& skipped, Visit&& visit) {
+    for (const std::string& uid : cleared)
+        visit(uid);
+    for (const std::string& uid : skipped)
+        visit(uid);
 }
 
 template <std::size_t N>
