@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -496,6 +497,8 @@ private:
     void storeStringSet(const std::set<std::string>& values, const char* key);
 
     StageInfo* stageInfo(const std::string& uid);
+    // getWorldID without the copy, for the loops over every stage played.
+    const std::string& worldIdAt(int index) const;
     // The first and last uid of the stage list ("stage.w1.s1" when empty).
     std::string firstStageUid();
     std::string lastStageUid();
@@ -513,7 +516,7 @@ private:
     void addDefaultCostumeAndOffer();
     void dropOffersWithoutPicture();
 
-    std::vector<MapData*> mEditingMapData;
+    std::vector<engine::Ref<MapData>> mEditingMapData;
     std::string mCurrentFile;
     std::string mSelectedWorldName;
     int mSelectedWorldIndex = 0;
@@ -526,14 +529,14 @@ private:
     std::map<std::string, std::string> mStringTable;
     std::map<std::string, std::string> mGameDataStrings;
     std::map<std::string, std::string> mForbiddenStringTable;
-    engine::Dictionary* mUserData = nullptr;
-    engine::Dictionary* mCashItemData = nullptr;
-    engine::Dictionary* mGameItemData = nullptr;
-    engine::Dictionary* mLocalPushData = nullptr;
-    engine::Dictionary* mSettingData = nullptr;
-    engine::Dictionary* mObjectData = nullptr;
-    engine::Dictionary* mMineProbData = nullptr;
-    engine::Dictionary* mRoomRewardProbData = nullptr;
+    engine::Ref<engine::Dictionary> mUserData;
+    engine::Ref<engine::Dictionary> mCashItemData;
+    engine::Ref<engine::Dictionary> mGameItemData;
+    engine::Ref<engine::Dictionary> mLocalPushData;
+    engine::Ref<engine::Dictionary> mSettingData;
+    engine::Ref<engine::Dictionary> mObjectData;
+    engine::Ref<engine::Dictionary> mMineProbData;
+    engine::Ref<engine::Dictionary> mRoomRewardProbData;
     std::mutex mUserDataMutex;
     std::vector<std::string> mWorldIdList;
     std::vector<std::string> mWorldIdListOrderByShow;
@@ -549,7 +552,8 @@ private:
     std::set<std::string> mUnlockedWorlds;
     std::vector<std::string> mStageUids;
     std::vector<std::string> mSpecialWorldUids;
-    std::map<std::string, StageInfo*> mStageMap;
+    // Looked up for every stage played on each save; never walked in order.
+    std::unordered_map<std::string, StageInfo*> mStageMap;
     std::map<std::string, SpecialWorldInfo*> mSpecialWorldMap;
     std::map<std::string, CpcAdInfo*> mCpcAdMap;
     std::set<std::string> mOwnedCostumes;

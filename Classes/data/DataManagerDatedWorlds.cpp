@@ -1,9 +1,14 @@
 // The data manager's special-world progress and the diamond mine's data.
 
+#include <algorithm>
+#include <climits>
+
 #include "DataManager.h"
+#include "DataManagerSupport.h"
 #include "DataTreeAccess.h"
 #include "Utils.h"
 
+using datamanager::forEachStagePlayed;
 using engine::Dictionary;
 
 namespace {
@@ -12,7 +17,29 @@ std::string specialStageUid(const std::string& world, int number) {
     return Utils::stringFormat("%s_%d", world.c_str(), number);
 }
 
+// The number at the front of a text (0 when it starts with no digit),
+// saturating below INT_MAX so one more stays an int.
+int leadingNumber(const std::string& text, std::size_t from) {
+    long long value = 0;
+    for (std::size_t i = from; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value >= INT_MAX - 1) return INT_MAX - 1;
+    }
+    return static_cast<int>(value);
+}
+
 }  // namespace
+
+std::string DataManager::getStageToChallangeForSpecialWorld(const std::string& uid) {
+    // Only this world's own stages: "special1" must not count "special10_5".
+    const std::string prefix = uid + "_";
+    int best = 0;
+    auto visit = [&](const std::string& stage) {
+        if (stage.compare(0, prefix.size(), prefix) == 0) best = std::max(best, leadingNumber(stage, prefix.size()));
+    };
+    forEachStagePlayed(mClearedStages, mSkippedStages, visit);
+    return specialStageUid(uid, best + 1);
+}
 
 std::string DataManager::getNextStageUidForSpecialWorld() {
     const std::string& world = mSelectedSpecialWorldId;

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <type_traits>
 
 #include "BoxedNumber.h"
 #include "DataManager.h"
+#include "DataManagerSupport.h"
+#include "DataTreeAccess.h"
 #include "NoloUtil.h"
-#include "QVGameUtils.h"
 #include "Utils.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Log.h"
@@ -21,60 +21,10 @@ using engine::Bool;
 using engine::Dictionary;
 using engine::Object;
 using engine::String;
+using namespace datamanager;
+using namespace datatree;
 
 namespace {
-
-constexpr const char* kTag = "DataManager";
-
-// ---- typed reads from data trees; a value of another kind is absent ----
-
-Dictionary* dictionaryAt(Dictionary* d, const std::string& key) {
-    return d ? dynamic_cast<Dictionary*>(d->objectForKey(key)) : nullptr;
-}
-
-Array* arrayAt(Dictionary* d, const std::string& key) {
-    return d ? dynamic_cast<Array*>(d->objectForKey(key)) : nullptr;
-}
-
-BoxedNumber* numberAt(Dictionary* d, const std::string& key) {
-    return d ? dynamic_cast<BoxedNumber*>(d->objectForKey(key)) : nullptr;
-}
-
-String* stringAt(Dictionary* d, const std::string& key) {
-    return d ? dynamic_cast<String*>(d->objectForKey(key)) : nullptr;
-}
-
-int intAt(Dictionary* d, const std::string& key, int fallback = 0) {
-    BoxedNumber* n = numberAt(d, key);
-    return n ? n->getIntValue() : fallback;
-}
-
-// The container under key, replacing a missing one or one of another kind
-// by an empty one.
-Dictionary* dictionaryIn(Dictionary* d, const std::string& key) {
-    Dictionary* child = dictionaryAt(d, key);
-    if (child || !d) return child;
-    child = Dictionary::create();
-    d->setObject(child, key);
-    return child;
-}
-
-Array* arrayIn(Dictionary* d, const std::string& key) {
-    Array* child = arrayAt(d, key);
-    if (child || !d) return child;
-    child = Array::create();
-    d->setObject(child, key);
-    return child;
-}
-
-bool holdsText(Array* list, const std::string& text) {
-    if (!list) return false;
-    for (Object* o : *list) {
-        auto* s = dynamic_cast<String*>(o);
-        if (s && s->str() == text) return true;
-    }
-    return false;
-}
 
 // A slot key as written by allocateRoomItem: decimal digits only.
 bool slotOf(const std::string& key, int& slot) {
@@ -86,14 +36,6 @@ bool slotOf(const std::string& key, int& slot) {
     }
     slot = value;
     return true;
-}
-
-std::string localTimeNow() {
-    return QVGameUtils::sharedInstance()->getLocalTimeWithDelta(0);
-}
-
-bool frameExists(const std::string& name) {
-    return engine::SpriteFrameCache::getInstance()->spriteFrameByName(name) != nullptr;
 }
 
 // The room's pictures; the builders of objects and visitors look frames up in
@@ -112,25 +54,17 @@ class EntryReader {
 public:
     EntryReader(Dictionary* entry, std::string language) : mEntry(entry), mLanguage(std::move(language)) {}
 
-    void text(const char* key, std::string& out) { require(key, readText(key, out)); }
+    void text(const char* key, std::string& out) { require(key, readText(mEntry, key, out)); }
     // "<key>_<lang>" when it holds text, else "<key>".
     void localized(const char* key, std::string& out) {
-        require(key, readText(std::string(key) + "_" + mLanguage, out) || readText(key, out));
+        require(key, readText(mEntry, std::string(key) + "_" + mLanguage, out) || readText(mEntry, key, out));
     }
-    void integer(const char* key, int& out) {
-        BoxedNumber* n = numberAt(mEntry, key);
-        if (n) out = n->getIntValue();
-        require(key, n != nullptr);
-    }
-    void real(const char* key, float& out) {
-        BoxedNumber* n = numberAt(mEntry, key);
-        if (n) out = n->getFloatValue();
-        require(key, n != nullptr);
-    }
+    void integer(const char* key, int& out) { require(key, readInt(mEntry, key, out)); }
+    void real(const char* key, float& out) { require(key, readFloat(mEntry, key, out)); }
     // A price type of the listed texts; "stage" only where allowed.
     void priceType(RoomPriceType& out, bool stageAllowed) {
         std::string value;
-        bool known = readText("price_type", value);
+        bool known = readText(mEntry, "price_type", value);
         if (value == "gold") {
             out = PRICE_GOLD;
         } else if (value == "diamond") {
@@ -144,7 +78,7 @@ public:
     }
     void category(CATEGORY& out) {
         std::string value;
-        bool known = readText("shop_category", value);
+        bool known = readText(mEntry, "shop_category", value);
         if (value == "category1") {
             out = CATEGORY_1;
         } else if (value == "category2") {
@@ -168,11 +102,6 @@ public:
     }
 
 private:
-    bool readText(const std::string& key, std::string& out) {
-        String* s = stringAt(mEntry, key);
-        if (s) out = s->str();
-        return s != nullptr;
-    }
     void require(const char* key, bool present) {
         if (!present && mMissing.empty()) mMissing = key;
     }
@@ -183,32 +112,6 @@ private:
 };
 
 // Optional array fields keep only the elements of their kind.
-template <typename T>
-std::vector<T> numbersAt(Dictionary* d, const std::string& key) {
-    std::vector<T> out;
-    if (Array* list = arrayAt(d, key)) {
-        for (Object* o : *list) {
-            auto* n = dynamic_cast<BoxedNumber*>(o);
-            if (!n) continue;
-            if constexpr (std::is_same_v<T, int>) {
-                out.push_back(n->getIntValue());
-            } else {
-                out.push_back(n->getFloatValue());
-            }
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> textsIn(Array* list) {
-    std::vector<std::string> out;
-    if (!list) return out;
-    for (Object* o : *list) {
-        if (auto* s = dynamic_cast<String*>(o)) out.push_back(s->str());
-    }
-    return out;
-}
-
 std::vector<engine::Point> pointsAt(Dictionary* d, const std::string& key) {
     std::vector<engine::Point> out;
     for (const std::string& text : textsIn(arrayAt(d, key)))
@@ -216,17 +119,35 @@ std::vector<engine::Point> pointsAt(Dictionary* d, const std::string& key) {
     return out;
 }
 
-// Resets one kind's table and list; the records themselves stay in the store.
+// Every kind lists its records in catalogue order, but for foods the shop
+// does not show.
 template <typename Record>
-void clearKind(std::map<std::string, Record*>& map, std::vector<std::string>& list) {
-    map.clear();
-    list.clear();
+bool isListed(const Record&) {
+    return true;
 }
 
-template <typename Record>
-Record* find(const std::map<std::string, Record*>& map, const std::string& uid) {
-    auto it = map.find(uid);
-    return it == map.end() ? nullptr : it->second;
+bool isListed(const RoomFood& food) {
+    return food.show_in_shop;
+}
+
+// Rebuilds one kind's table and list from a catalogue section (null: empty).
+// read fills a record from its entry and says whether it is kept. The records
+// stay in the store: callers keep pointers to them across a reload.
+template <typename Record, typename Read>
+void buildKind(Dictionary* section, std::map<std::string, Record*>& table, std::vector<std::string>& list,
+               std::deque<Record>& store, Read&& read) {
+    table.clear();
+    list.clear();
+    const std::string language = NoloUtil::getCurrentLanguageCode();
+    forEachEntry(section, [&](const std::string& uid, Dictionary* entry) {
+        Record record;
+        EntryReader reader(entry, language);
+        if (!read(uid, entry, reader, record)) return;
+        record.uid = uid;
+        Record& kept = store.emplace_back(std::move(record));
+        table[uid] = &kept;
+        if (isListed(kept)) list.push_back(uid);
+    });
 }
 
 const char* const kDefaultRoomItems[] = {"wall1", "floor1", "window1", "rug1", "table1"};
@@ -237,160 +158,99 @@ const char* const kFoodFlavours[] = {"chicken", "hamburger", "honeychip", "macar
 // ---- catalogue ----
 
 void DataManager::makeRoomItemMap(Dictionary* section) {
-    clearKind(mRoomItemMap, mRoomItemList);
     addRoomSheets();
-    Array* order = arrayAt(section, "order");
-    Dictionary* data = dictionaryAt(section, "data");
-    if (!order) return;
-    const std::string language = NoloUtil::getCurrentLanguageCode();
-    for (Object* element : *order) {
-        auto* key = dynamic_cast<String*>(element);
-        if (!key) continue;
-        const std::string uid = key->str();
-        Dictionary* entry = dictionaryAt(data, uid);
-        if (!entry) continue;
-
-        RoomItem item;
-        EntryReader read(entry, language);
-        read.text("file_name", item.file_name);
-        if (read.dropped("room object", uid)) continue;
-        if (!frameExists(item.file_name)) continue;
-        read.localized("name", item.name);
-        read.category(item.shop_category);
-        read.priceType(item.price_type, true);
-        read.integer("price", item.price);
-        read.text("shop_file_name", item.shop_file_name);
-        read.real("reward_weight", item.reward_weight);
-        read.text("stage_get", item.stage_get);
-        if (read.dropped("room object", uid)) continue;
-        item.uid = uid;
-        item.location = numbersAt<int>(entry, "location");
-        item.position = pointsAt(entry, "position");
-        item.position_visitor = pointsAt(entry, "position_visitor");
-        item.scale = numbersAt<float>(entry, "scale");
-
-        mRoomItemMap[uid] = &mRoomItemStore.emplace_back(std::move(item));
-        mRoomItemList.push_back(uid);
-    }
+    buildKind(section, mRoomItemMap, mRoomItemList, mRoomItemStore,
+              [](const std::string& uid, Dictionary* entry, EntryReader& read, RoomItem& item) {
+                  read.text("file_name", item.file_name);
+                  if (read.dropped("room object", uid) || !frameExists(item.file_name)) return false;
+                  read.localized("name", item.name);
+                  read.category(item.shop_category);
+                  read.priceType(item.price_type, true);
+                  read.integer("price", item.price);
+                  read.text("shop_file_name", item.shop_file_name);
+                  read.real("reward_weight", item.reward_weight);
+                  read.text("stage_get", item.stage_get);
+                  if (read.dropped("room object", uid)) return false;
+                  item.location = numbersAt<int>(entry, "location");
+                  item.position = pointsAt(entry, "position");
+                  item.position_visitor = pointsAt(entry, "position_visitor");
+                  item.scale = numbersAt<float>(entry, "scale");
+                  return true;
+              });
 }
 
 void DataManager::makeRoomVisitorMap(Dictionary* section) {
-    clearKind(mRoomVisitorMap, mRoomVisitorList);
     addRoomSheets();
-    Array* order = arrayAt(section, "order");
-    Dictionary* data = dictionaryAt(section, "data");
-    if (!order) return;
     const std::string language = NoloUtil::getCurrentLanguageCode();
-    for (Object* element : *order) {
-        auto* key = dynamic_cast<String*>(element);
-        if (!key) continue;
-        const std::string uid = key->str();
-        Dictionary* entry = dictionaryAt(data, uid);
-        if (!entry) continue;
-
-        RoomVisitor visitor;
-        EntryReader read(entry, language);
-        read.text("default_image_number", visitor.default_image_number);
-        if (read.dropped("visitor", uid)) continue;
-        if (!frameExists(Utils::stringFormat("agit_friend_%s%s.png", uid.c_str(),
-                                             visitor.default_image_number.c_str()))) {
-            engine::log(engine::LogLevel::Debug, kTag, "#### no img : %s", uid.c_str());
-            continue;
-        }
-        read.localized("name", visitor.name);
-        read.real("prob_appear", visitor.prob_appear);
-        read.real("prob_gift_default", visitor.prob_gift_default);
-        read.real("prob_gift_increase", visitor.prob_gift_increase);
-        read.text("reward_file_name", visitor.reward_file_name);
-        read.real("reward_weight", visitor.reward_weight);
-        read.localized("comments_collection", visitor.comments_collection);
-        read.localized("reward_name", visitor.reward_name);
-        read.localized("comment_gift", visitor.comment_gift);
-        if (Array* times = arrayAt(entry, "available_times")) {
-            for (Object* o : *times) {
-                auto* span = dynamic_cast<Dictionary*>(o);
-                if (!span) continue;
-                String* start = stringAt(span, "start");
-                String* end = stringAt(span, "end");
-                if (!start || !end) {
-                    read.fail("available_times");
-                    break;
-                }
-                visitor.available_times.emplace_back(start->str(), end->str());
-            }
-        }
-        if (read.dropped("visitor", uid)) continue;
-        visitor.uid = uid;
-        visitor.visit_day = numbersAt<int>(entry, "visit_day");
-        visitor.required_objects = textsIn(arrayAt(entry, "required_objects"));
-        Array* comments = arrayAt(entry, "comments_" + language);
-        visitor.comments = textsIn(comments ? comments : arrayAt(entry, "comments"));
-
-        mRoomVisitorMap[uid] = &mRoomVisitorStore.emplace_back(std::move(visitor));
-        mRoomVisitorList.push_back(uid);
-    }
+    buildKind(section, mRoomVisitorMap, mRoomVisitorList, mRoomVisitorStore,
+              [&language](const std::string& uid, Dictionary* entry, EntryReader& read, RoomVisitor& visitor) {
+                  read.text("default_image_number", visitor.default_image_number);
+                  if (read.dropped("visitor", uid)) return false;
+                  if (!frameExists(Utils::stringFormat("agit_friend_%s%s.png", uid.c_str(),
+                                                       visitor.default_image_number.c_str()))) {
+                      engine::log(engine::LogLevel::Debug, kTag, "#### no img : %s", uid.c_str());
+                      return false;
+                  }
+                  read.localized("name", visitor.name);
+                  read.real("prob_appear", visitor.prob_appear);
+                  read.real("prob_gift_default", visitor.prob_gift_default);
+                  read.real("prob_gift_increase", visitor.prob_gift_increase);
+                  read.text("reward_file_name", visitor.reward_file_name);
+                  read.real("reward_weight", visitor.reward_weight);
+                  read.localized("comments_collection", visitor.comments_collection);
+                  read.localized("reward_name", visitor.reward_name);
+                  read.localized("comment_gift", visitor.comment_gift);
+                  if (Array* times = arrayAt(entry, "available_times")) {
+                      for (Object* o : *times) {
+                          auto* span = dynamic_cast<Dictionary*>(o);
+                          if (!span) continue;
+                          String* start = stringAt(span, "start");
+                          String* end = stringAt(span, "end");
+                          if (!start || !end) {
+                              read.fail("available_times");
+                              break;
+                          }
+                          visitor.available_times.emplace_back(start->str(), end->str());
+                      }
+                  }
+                  if (read.dropped("visitor", uid)) return false;
+                  visitor.visit_day = numbersAt<int>(entry, "visit_day");
+                  visitor.required_objects = textsIn(arrayAt(entry, "required_objects"));
+                  Array* comments = arrayAt(entry, "comments_" + language);
+                  visitor.comments = textsIn(comments ? comments : arrayAt(entry, "comments"));
+                  return true;
+              });
 }
 
 void DataManager::makeRoomFoodMap(Dictionary* section) {
-    clearKind(mRoomFoodMap, mRoomFoodList);
-    Array* order = arrayAt(section, "order");
-    Dictionary* data = dictionaryAt(section, "data");
-    if (!order) return;
-    const std::string language = NoloUtil::getCurrentLanguageCode();
-    for (Object* element : *order) {
-        auto* key = dynamic_cast<String*>(element);
-        if (!key) continue;
-        const std::string uid = key->str();
-        Dictionary* entry = dictionaryAt(data, uid);
-        if (!entry) continue;
-
-        RoomFood food;
-        EntryReader read(entry, language);
-        int shown = 0;
-        read.localized("name", food.name);
-        read.text("file_name", food.file_name);
-        read.text("shop_file_name", food.shop_file_name);
-        read.priceType(food.price_type, false);
-        read.integer("price", food.price);
-        read.integer("duration", food.duration);
-        read.real("visit_prob_bonus", food.visit_prob_bonus);
-        read.integer("count_star_duration", food.count_star_duration);
-        read.integer("count_star_prob", food.count_star_prob);
-        read.integer("show_in_shop", shown);
-        if (read.dropped("food", uid)) continue;
-        food.uid = uid;
-        food.show_in_shop = numberAt(entry, "show_in_shop")->getDoubleValue() != 0.0;
-
-        mRoomFoodMap[uid] = &mRoomFoodStore.emplace_back(std::move(food));
-        if (mRoomFoodMap[uid]->show_in_shop) mRoomFoodList.push_back(uid);
-    }
+    buildKind(section, mRoomFoodMap, mRoomFoodList, mRoomFoodStore,
+              [](const std::string& uid, Dictionary* entry, EntryReader& read, RoomFood& food) {
+                  int shown = 0;
+                  read.localized("name", food.name);
+                  read.text("file_name", food.file_name);
+                  read.text("shop_file_name", food.shop_file_name);
+                  read.priceType(food.price_type, false);
+                  read.integer("price", food.price);
+                  read.integer("duration", food.duration);
+                  read.real("visit_prob_bonus", food.visit_prob_bonus);
+                  read.integer("count_star_duration", food.count_star_duration);
+                  read.integer("count_star_prob", food.count_star_prob);
+                  read.integer("show_in_shop", shown);
+                  if (read.dropped("food", uid)) return false;
+                  food.show_in_shop = nonZeroAt(entry, "show_in_shop");
+                  return true;
+              });
 }
 
 void DataManager::makeRoomGoldMap(Dictionary* section) {
-    clearKind(mRoomGoldMap, mRoomGoldList);
-    Array* order = arrayAt(section, "order");
-    Dictionary* data = dictionaryAt(section, "data");
-    if (!order) return;
-    const std::string language = NoloUtil::getCurrentLanguageCode();
-    for (Object* element : *order) {
-        auto* key = dynamic_cast<String*>(element);
-        if (!key) continue;
-        const std::string uid = key->str();
-        Dictionary* entry = dictionaryAt(data, uid);
-        if (!entry) continue;
-
-        RoomGold gold;
-        EntryReader read(entry, language);
-        read.localized("name", gold.name);
-        read.integer("price", gold.price);
-        read.integer("amount", gold.amount);
-        read.text("file_name", gold.file_name);
-        if (read.dropped("gold pack", uid)) continue;
-        gold.uid = uid;
-
-        mRoomGoldMap[uid] = &mRoomGoldStore.emplace_back(std::move(gold));
-        mRoomGoldList.push_back(uid);
-    }
+    buildKind(section, mRoomGoldMap, mRoomGoldList, mRoomGoldStore,
+              [](const std::string& uid, Dictionary*, EntryReader& read, RoomGold& gold) {
+                  read.localized("name", gold.name);
+                  read.integer("price", gold.price);
+                  read.integer("amount", gold.amount);
+                  read.text("file_name", gold.file_name);
+                  return !read.dropped("gold pack", uid);
+              });
 }
 
 const std::vector<std::string>& DataManager::getRoomItemList() {
@@ -407,16 +267,16 @@ const std::vector<std::string>& DataManager::getRoomGoldList() {
 }
 
 RoomItem* DataManager::getRoomItemByUid(const std::string& uid) {
-    return find(mRoomItemMap, uid);
+    return findIn(mRoomItemMap, uid);
 }
 RoomVisitor* DataManager::getRoomVisitorByUid(const std::string& uid) {
-    return find(mRoomVisitorMap, uid);
+    return findIn(mRoomVisitorMap, uid);
 }
 RoomFood* DataManager::getRoomFoodByUid(const std::string& uid) {
-    return find(mRoomFoodMap, uid);
+    return findIn(mRoomFoodMap, uid);
 }
 RoomGold* DataManager::getRoomGoldByUid(const std::string& uid) {
-    return find(mRoomGoldMap, uid);
+    return findIn(mRoomGoldMap, uid);
 }
 
 std::string DataManager::getRewardItemIdForStage(const std::string& stageUid) {
@@ -467,13 +327,11 @@ RoomData* DataManager::getRoomData() {
 }
 
 Dictionary* DataManager::roomStatus(bool create) {
-    RoomData* room = getRoomData();
-    return create ? dictionaryIn(room, "room_status") : dictionaryAt(room, "room_status");
+    return dictionaryIn(getRoomData(), "room_status", create);
 }
 
 Dictionary* DataManager::roomStatusDictionary(const char* key, bool create) {
-    Dictionary* status = roomStatus(create);
-    return create ? dictionaryIn(status, key) : dictionaryAt(status, key);
+    return dictionaryIn(roomStatus(create), key, create);
 }
 
 Array* DataManager::roomList(const char* key) {
@@ -481,8 +339,8 @@ Array* DataManager::roomList(const char* key) {
 }
 
 bool DataManager::addToRoomList(const char* key, const std::string& text) {
-    Array* list = arrayIn(getRoomData(), key);
-    if (!list || holdsText(list, text)) return false;
+    Array* list = arrayIn(getRoomData(), key, true);
+    if (!list || Utils::arrayContainsString(list, text)) return false;
     list->addObject(String::create(text));
     return true;
 }
@@ -546,7 +404,7 @@ void DataManager::buyRoomItem(const std::string& uid, bool free) {
             useDiamond(item->price);
         }
     }
-    arrayIn(room, "bought_room_items")->addObject(String::create(uid));
+    arrayIn(room, "bought_room_items", true)->addObject(String::create(uid));
     saveUserData(true);
 }
 
@@ -602,7 +460,7 @@ int DataManager::getFoodCountInInventory(const std::string& uid) {
 }
 
 bool DataManager::didBuyRoomItem(const std::string& uid) {
-    return holdsText(roomList("bought_room_items"), uid);
+    return Utils::arrayContainsString(roomList("bought_room_items"), uid);
 }
 
 std::vector<std::string> DataManager::getBoughtRoomItemUidList() {
@@ -676,9 +534,7 @@ Dictionary* DataManager::getRoomVisitorData() {
 }
 
 Dictionary* DataManager::visitHistoryEntry(const std::string& uid, bool create) {
-    RoomData* room = getRoomData();
-    if (!create) return dictionaryAt(dictionaryAt(room, "visit_history"), uid);
-    return dictionaryIn(dictionaryIn(room, "visit_history"), uid);
+    return dictionaryIn(dictionaryIn(getRoomData(), "visit_history", create), uid, create);
 }
 
 void DataManager::countVisit(const std::string& uid, const std::string& date) {
@@ -723,8 +579,7 @@ int DataManager::getVisitCount(const std::string& uid) {
 }
 
 std::string DataManager::getDateOfLastVisit(const std::string& uid) {
-    String* last = stringAt(visitHistoryEntry(uid, false), "last_visit");
-    return last ? last->str() : "";
+    return textAt(visitHistoryEntry(uid, false), "last_visit");
 }
 
 // ---- gift box ----
@@ -734,7 +589,7 @@ Array* DataManager::getRemainingGiftInBox() {
 }
 
 void DataManager::addRemaningGiftInBox(Array* entries) {
-    Array* box = arrayIn(getRoomData(), "gift_not_received");
+    Array* box = arrayIn(getRoomData(), "gift_not_received", true);
     if (!box) return;
     if (entries) {
         // A copy of the entries first: the caller may pass the box itself.
@@ -752,7 +607,7 @@ void DataManager::clearAllGiftInBox() {
 }
 
 bool DataManager::didReceiveGift(const std::string& uid) {
-    return holdsText(roomList("received_gifts"), uid);
+    return Utils::arrayContainsString(roomList("received_gifts"), uid);
 }
 
 void DataManager::gainVisitorGift(const std::string& uid, bool upload) {

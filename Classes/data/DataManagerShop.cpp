@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "DataManager.h"
+#include "DataManagerSupport.h"
 #include "DataTreeAccess.h"
 #include "NoloUtil.h"
 
@@ -11,6 +12,7 @@ using engine::Array;
 using engine::Dictionary;
 using engine::Object;
 using engine::String;
+using namespace datamanager;
 using namespace datatree;
 
 namespace {
@@ -24,17 +26,11 @@ constexpr int kSocialFreeDiamonds = 3;
 void DataManager::makeEventCashItemMap(Dictionary* section) {
     mEventCashItemMap.clear();
     mEventCashPidMap.clear();
-    Array* order = arrayAt(section, "order");
-    Dictionary* data = dictionaryAt(section, "data");
-    if (!order || !data) return;
     const std::string language = NoloUtil::getCurrentLanguageCode();
-    for (Object* element : *order) {
-        auto* key = dynamic_cast<String*>(element);
-        if (!key) continue;
-        Dictionary* entry = dictionaryAt(data, key->str());
+    forEachEntry(section, [&](const std::string&, Dictionary* entry) {
         // Stored under the entry's own uid, so one without it has no key.
         String* uid = stringAt(entry, "uid");
-        if (!uid) continue;
+        if (!uid) return;
 
         CashItem& pack = mEventCashItemStore.emplace_back();
         pack.uid = uid->str();
@@ -44,12 +40,11 @@ void DataManager::makeEventCashItemMap(Dictionary* section) {
         pack.appstore_price = textAt(entry, "appstore_price");
         mEventCashItemMap[pack.uid] = &pack;
         mEventCashPidMap[pack.appstore_id] = &pack;
-    }
+    });
 }
 
 CostumeSetInfo* DataManager::getCostumeByUid(std::uint32_t hash) {
-    auto it = mCostumeHashMap.find(hash);
-    return it == mCostumeHashMap.end() ? nullptr : it->second;
+    return findIn(mCostumeHashMap, hash);
 }
 
 ShopItem* DataManager::getShopItemByPid(const std::string& productId) {
@@ -82,14 +77,8 @@ std::vector<CashItem> DataManager::getCashItemList() {
     free.social_type = kSocialFreeDiamonds;
     list.push_back(std::move(free));
 
-    Array* order = arrayAt(mCashItemData, "order");
-    Dictionary* data = dictionaryAt(mCashItemData, "data");
-    if (!order || !data) return list;
     const std::string language = NoloUtil::getCurrentLanguageCode();
-    for (Object* element : *order) {
-        auto* key = dynamic_cast<String*>(element);
-        Dictionary* entry = key ? dictionaryAt(data, key->str()) : nullptr;
-        if (!entry) continue;
+    forEachEntry(mCashItemData, [&](const std::string&, Dictionary* entry) {
         CashItem pack;
         pack.uid = textAt(entry, "uid");
         pack.name = localizedTextAt(entry, "name", language);
@@ -100,7 +89,7 @@ std::vector<CashItem> DataManager::getCashItemList() {
         pack.appstore_id = textAt(entry, "appstore_id");
         pack.appstore_price = textAt(entry, "appstore_price");
         list.push_back(std::move(pack));
-    }
+    });
     return list;
 }
 
@@ -135,11 +124,9 @@ std::map<std::string, CashItem*>& DataManager::getEventCashItems() {
 }
 
 CashItem* DataManager::getEventCashItemFromUID(const std::string& uid) {
-    auto it = mEventCashItemMap.find(uid);
-    return it == mEventCashItemMap.end() ? nullptr : it->second;
+    return findIn(mEventCashItemMap, uid);
 }
 
 CashItem* DataManager::getEventCashItemFromPID(const std::string& productId) {
-    auto it = mEventCashPidMap.find(productId);
-    return it == mEventCashPidMap.end() ? nullptr : it->second;
+    return findIn(mEventCashPidMap, productId);
 }

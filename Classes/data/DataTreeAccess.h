@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "BoxedNumber.h"
 #include "engine/base/Containers.h"
@@ -41,11 +43,92 @@ inline bool flagAt(engine::Dictionary* d, const std::string& key) {
     return intAt(d, key, 0) != 0;
 }
 
+// A number whose floating view is not 0: unlike flagAt, 0.5 is set.
+inline bool nonZeroAt(engine::Dictionary* d, const std::string& key) {
+    BoxedNumber* n = numberAt(d, key);
+    return n && n->getDoubleValue() != 0.0;
+}
+
+// The readers of records with required keys: true, with the value, when the
+// key holds one of the kind; out is left alone otherwise.
+inline bool readText(engine::Dictionary* d, const std::string& key, std::string& out) {
+    engine::String* s = stringAt(d, key);
+    if (!s) return false;
+    out = s->str();
+    return true;
+}
+
+inline bool readInt(engine::Dictionary* d, const std::string& key, int& out) {
+    BoxedNumber* n = numberAt(d, key);
+    if (!n) return false;
+    out = n->getIntValue();
+    return true;
+}
+
+inline bool readFloat(engine::Dictionary* d, const std::string& key, float& out) {
+    BoxedNumber* n = numberAt(d, key);
+    if (!n) return false;
+    out = n->getFloatValue();
+    return true;
+}
+
+// "field.<lang>" when it holds text, else "field" when it does.
+inline bool readLocalizedText(engine::Dictionary* d, const std::string& field, const std::string& language,
+                              std::string& out) {
+    return readText(d, field + "." + language, out) || readText(d, field, out);
+}
+
 // "field.<lang>" when it holds text, else "field", else the fallback.
 inline std::string localizedTextAt(engine::Dictionary* d, const std::string& field, const std::string& language,
                                    const std::string& fallback = "") {
     if (engine::String* s = stringAt(d, field + "." + language)) return s->str();
     return textAt(d, field, fallback);
+}
+
+// The texts of a list; elements of another kind are skipped.
+inline std::vector<std::string> textsIn(engine::Array* list) {
+    std::vector<std::string> out;
+    if (!list) return out;
+    for (engine::Object* o : *list) {
+        if (auto* s = dynamic_cast<engine::String*>(o)) out.push_back(s->str());
+    }
+    return out;
+}
+
+// The numbers of the list under key, as ints or floats; elements of another
+// kind are skipped.
+template <typename T>
+std::vector<T> numbersAt(engine::Dictionary* d, const std::string& key) {
+    static_assert(std::is_same_v<T, int> || std::is_same_v<T, float>, "an int or a float view");
+    std::vector<T> out;
+    if (engine::Array* list = arrayAt(d, key)) {
+        for (engine::Object* o : *list) {
+            auto* n = dynamic_cast<BoxedNumber*>(o);
+            if (!n) continue;
+            if constexpr (std::is_same_v<T, int>) {
+                out.push_back(n->getIntValue());
+            } else {
+                out.push_back(n->getFloatValue());
+            }
+        }
+    }
+    return out;
+}
+
+// A catalogue section: an object with the "order" array of entry keys and the
+// "data" object of entries. Calls each(key, entry) in that order for every key
+// that is text and names an object; anything else is passed over.
+template <typename Each>
+void forEachEntry(engine::Object* section, Each&& each) {
+    auto* d = dynamic_cast<engine::Dictionary*>(section);
+    engine::Array* order = arrayAt(d, "order");
+    engine::Dictionary* data = dictionaryAt(d, "data");
+    if (!order || !data) return;
+    for (engine::Object* element : *order) {
+        auto* key = dynamic_cast<engine::String*>(element);
+        if (!key) continue;
+        if (engine::Dictionary* entry = dictionaryAt(data, key->str())) each(key->str(), entry);
+    }
 }
 
 // The container under key. With create, a missing value or one of another kind

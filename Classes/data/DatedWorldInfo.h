@@ -7,16 +7,8 @@
 #include "engine/base/Containers.h"
 
 // One special world ("special_world.v2"): a world of stages open on set dates
-// and weekdays, or the diamond mine. Holds a reference on each mine step.
+// and weekdays, or the diamond mine.
 struct SpecialWorldInfo {
-    SpecialWorldInfo() = default;
-    ~SpecialWorldInfo() {
-        for (engine::Dictionary* step : mine_data)
-            step->release();
-    }
-    SpecialWorldInfo(const SpecialWorldInfo&) = delete;
-    SpecialWorldInfo& operator=(const SpecialWorldInfo&) = delete;
-
     std::string uid;
     // yyyyMMdd, inclusive.
     std::string open_date;
@@ -35,6 +27,7 @@ struct SpecialWorldInfo {
     std::string type;
     std::vector<int> reward_clear;
     std::vector<int> reward_share;
-    std::vector<engine::Dictionary*> mine_data;
+    // The mine's steps, held here: the catalogue's tree is let go after loading.
+    std::vector<engine::Ref<engine::Dictionary>> mine_data;
     std::vector<std::string> creator;
 };

@@ -10,7 +10,6 @@ using DataManagerTest = GameDataTest;
 
 TEST_F(DataManagerTest, OneObjectWithBothWorldOrders) {
     EXPECT_EQ(DataManager::sharedManager(), dm);
-    EXPECT_EQ(DataManager::sharedManager(), DataManager::sharedManager());
 
     const std::vector<std::string> play = {"world01", "world02", "world03", "world04", "world05", "world06", "hell01",
                                            "world07", "world08", "world09", "hell02",  "world10", "world11", "hell03",
