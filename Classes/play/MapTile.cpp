@@ -1,13 +1,14 @@
 #include "MapTile.h"
 
+#include "LayoutRefMember.h"
 #include "SoundManager.h"
 #include "engine/nodes/Sprite.h"
 
 using namespace engine;
 
 bool MapTile::onAssignMember(Object* target, const std::string& memberName, Node* node) {
-    LAYOUT_MEMBER(this, "mSprite", Sprite, mSprite);
-    LAYOUT_MEMBER(this, "mBoundingBox", Node, mBoundingBox);
+    LAYOUT_REF_MEMBER(this, "mSprite", Sprite, mSprite);
+    LAYOUT_REF_MEMBER(this, "mBoundingBox", Node, mBoundingBox);
     return false;
 }
 

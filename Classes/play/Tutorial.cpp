@@ -1,10 +1,10 @@
 #include "Tutorial.h"
 
+#include "LayoutRefMember.h"
+
 using namespace engine;
 
-Tutorial::~Tutorial() {
-    releaseAndNull(mBtnDone);
-}
+Tutorial::~Tutorial() = default;
 
 void Tutorial::updateBackgroundScale() {
     Node* background = getChildByTag(kBackgroundTag);
@@ -20,7 +20,7 @@ void Tutorial::onBtnDone(Object*) {
 }
 
 bool Tutorial::onAssignMember(Object* target, const std::string& memberName, Node* node) {
-    LAYOUT_MEMBER(this, "mBtnDone", MenuItemImage, mBtnDone);
+    LAYOUT_REF_MEMBER(this, "mBtnDone", MenuItemImage, mBtnDone);
     return false;
 }
 

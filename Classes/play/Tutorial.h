@@ -24,7 +24,7 @@ public:
     engine::SelMenuHandler onResolveMenuSelector(engine::Object* target, const std::string& selectorName) override;
 
     TutorialDelegate* mDelegate = nullptr;      // not owned
-    engine::MenuItemImage* mBtnDone = nullptr;  // retained
+    engine::Ref<engine::MenuItemImage> mBtnDone;
 };
 
 using TutorialBuilderLoader = BuilderLoader<Tutorial, engine::NodeLoader>;
