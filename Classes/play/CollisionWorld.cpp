@@ -40,13 +40,15 @@ void CollisionWorld::step(Ball* ball, float dt) {
         cell.second.clear();
     mObjectCells.clear();
 
-    // One reference per object for as long as the step needs it, so that a
-    // handler that removes an object cannot free it under the loop. Objects
-    // added by a handler (a new bullet) wait for the next sub-step.
-    std::vector<Ref<GameObject>> snapshot;
-    snapshot.reserve(mField->getChildren().size());
-    for (Node* child : mField->getChildren())
-        if (auto* object = dynamic_cast<GameObject*>(child)) snapshot.emplace_back(object);
+    // One reference per child for as long as the step needs it, so that a
+    // handler that removes an object cannot free it under the loop, and the
+    // game objects among them. Objects added by a handler (a new bullet) wait
+    // for the next sub-step.
+    const std::vector<Ref<Node>> children(mField->getChildren().begin(), mField->getChildren().end());
+    std::vector<GameObject*> snapshot;
+    snapshot.reserve(children.size());
+    for (Node* child : children)
+        if (auto* object = dynamic_cast<GameObject*>(child)) snapshot.push_back(object);
     std::vector<Ref<GameObject>> contacts;
     std::vector<Ref<GameObject>> removals;
     for (GameObject* object : snapshot) {
@@ -70,11 +72,14 @@ void CollisionWorld::step(Ball* ball, float dt) {
         const Rect rect = mover->getBoundingRect();
         auto cells = mObjectCells.find(mover);
         if (cells == mObjectCells.end()) continue;
-        // Copies: a handler may enter objects anew.
-        const std::vector<CellKey> keys = cells->second;
-        for (const CellKey& key : keys) {
-            const std::vector<GameObject*> others = mGridMap[key];
-            for (GameObject* other : others) {
+        // A handler may enter objects anew, which only appends to the lists:
+        // the entries there before it ran are read by index.
+        const std::size_t keyCount = cells->second.size();
+        for (std::size_t k = 0; k < keyCount; ++k) {
+            const std::vector<GameObject*>& others = mGridMap[cells->second[k]];
+            const std::size_t otherCount = others.size();
+            for (std::size_t i = 0; i < otherCount; ++i) {
+                GameObject* other = others[i];
                 if (other == mover || mover->mDisabled || other->mDisabled) continue;
                 if (rect.intersectsRect(other->getBoundingRect())) mover->handleCollisionWith(other);
             }
@@ -91,7 +96,28 @@ void CollisionWorld::step(Ball* ball, float dt) {
         ball->handleCollisionWithArray(touched);
     }
 
-    disableItemsInsideBlock();
+    // Unless a handler added or moved a child, the field's objects are the
+    // ones found above that are still on it: no second search by type.
+    std::vector<GameObject*> remaining;
+    remaining.reserve(snapshot.size());
+    const std::vector<Node*>& now = mField->getChildren();
+    std::size_t at = 0;
+    bool unchanged = true;
+    for (const Ref<Node>& child : children) {
+        if (child->getParent() != mField) continue;
+        if (at == now.size() || now[at] != child) {
+            unchanged = false;
+            break;
+        }
+        ++at;
+    }
+    if (unchanged && at == now.size()) {
+        for (GameObject* object : snapshot)
+            if (object->getParent() == mField) remaining.push_back(object);
+        disableItemsInsideBlock(remaining);
+    } else {
+        disableItemsInsideBlock(objects());
+    }
 }
 
 void CollisionWorld::insertGameObjectIntoMap(GameObject* object) {
@@ -118,7 +144,11 @@ void CollisionWorld::insertGameObjectIntoMap(GameObject* object) {
 }
 
 void CollisionWorld::disableItemsInsideBlock() {
-    for (GameObject* candidate : objects()) {
+    disableItemsInsideBlock(objects());
+}
+
+void CollisionWorld::disableItemsInsideBlock(const std::vector<GameObject*>& candidates) {
+    for (GameObject* candidate : candidates) {
         if (!isHiddenByFallingBlock(candidate)) continue;
         bool contained = false;
         auto cells = mObjectCells.find(candidate);

@@ -45,6 +45,9 @@ public:
     std::vector<GameObject*> objects() const;
 
 private:
+    // The same over the field's objects, when the step knows them already.
+    void disableItemsInsideBlock(const std::vector<GameObject*>& candidates);
+
     engine::Node* mField;
     std::map<CellKey, std::vector<GameObject*>> mGridMap;
     std::map<GameObject*, std::vector<CellKey>> mObjectCells;

@@ -176,6 +176,32 @@ TEST_F(CollisionWorldTest, FallingBlocksHideWhatLiesInside) {
     EXPECT_TRUE(enemy->mDisabled);
 }
 
+TEST_F(CollisionWorldTest, TheInsidePassSeesTheObjectsAsTheStepLeavesThem) {
+    BallAccess::gravity(addBall(Point(200, 500))) = 0;
+    add(OBJ_FALL, Point(600, 200));
+    TestObject* hidden = add(OBJ_ENEMY, Point(600, 200));
+    hidden->setBox(Size(20, 20));
+    // A handler adds a switched-off enemy inside the block, among the other
+    // children or after them all: not entered in the hash before the next
+    // sub-step, it is inside nothing yet.
+    for (int z : {2, 10}) {
+        TestObject* added = nullptr;
+        hidden->onStep = [&added, z, this](TestObject*) {
+            if (added) return;
+            added = TestObject::make(OBJ_ENEMY, Point(600, 200), Size(20, 20));
+            added->mDisabled = true;
+            layer->addChild(added, z);
+        };
+        layer->updateGameObjects(kStep);
+        ASSERT_NE(added, nullptr);
+        EXPECT_TRUE(hidden->mDisabled);
+        EXPECT_FALSE(added->mDisabled) << z;
+        layer->updateGameObjects(kStep);
+        EXPECT_TRUE(added->mDisabled) << z << ": entered now, and inside the block";
+        layer->removeChild(added, true);
+    }
+}
+
 TEST_F(CollisionWorldTest, BlockAtPointMatchesExactPositions) {
     Ball* ball = addBall(Point(100, 100));
     add(OBJ_NORMAL, Point(312, 168));
