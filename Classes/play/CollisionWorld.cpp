@@ -49,18 +49,18 @@ void CollisionWorld::step(Ball* ball, float dt) {
     snapshot.reserve(children.size());
     for (Node* child : children)
         if (auto* object = dynamic_cast<GameObject*>(child)) snapshot.push_back(object);
-    std::vector<Ref<GameObject>> contacts;
-    std::vector<Ref<GameObject>> removals;
+    std::vector<GameObject*> contacts;
+    std::vector<GameObject*> removals;
     for (GameObject* object : snapshot) {
         if (object == ball) continue;
         if (object->mRemoved) {
-            removals.emplace_back(object);
+            removals.push_back(object);
             continue;
         }
         object->update(dt);
         if (ball && !object->mDisabled && !ball->mDisabled &&
             object->getBoundingRect().intersectsRect(ball->getBoundingRect())) {
-            contacts.emplace_back(object);
+            contacts.push_back(object);
             object->handleCollisionWith(ball);
         }
         insertGameObjectIntoMap(object);
@@ -96,28 +96,26 @@ void CollisionWorld::step(Ball* ball, float dt) {
         ball->handleCollisionWithArray(touched);
     }
 
-    // Unless a handler added or moved a child, the field's objects are the
-    // ones found above that are still on it: no second search by type.
-    std::vector<GameObject*> remaining;
-    remaining.reserve(snapshot.size());
+    disableItemsInsideBlock(objectsAfter(children, snapshot));
+}
+
+std::vector<GameObject*> CollisionWorld::objectsAfter(const std::vector<Ref<Node>>& children,
+                                                      const std::vector<GameObject*>& found) const {
+    // Held since, none of the children can have made room for a new node at
+    // its address: the same pointers in the same order are the same children.
     const std::vector<Node*>& now = mField->getChildren();
     std::size_t at = 0;
-    bool unchanged = true;
     for (const Ref<Node>& child : children) {
         if (child->getParent() != mField) continue;
-        if (at == now.size() || now[at] != child) {
-            unchanged = false;
-            break;
-        }
+        if (at == now.size() || now[at] != child) return objects();
         ++at;
     }
-    if (unchanged && at == now.size()) {
-        for (GameObject* object : snapshot)
-            if (object->getParent() == mField) remaining.push_back(object);
-        disableItemsInsideBlock(remaining);
-    } else {
-        disableItemsInsideBlock(objects());
-    }
+    if (at != now.size()) return objects();
+    std::vector<GameObject*> remaining;
+    remaining.reserve(found.size());
+    for (GameObject* object : found)
+        if (object->getParent() == mField) remaining.push_back(object);
+    return remaining;
 }
 
 void CollisionWorld::insertGameObjectIntoMap(GameObject* object) {

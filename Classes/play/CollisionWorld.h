@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Object.h"
 
 namespace engine {
 class Node;
@@ -47,6 +48,11 @@ public:
 private:
     // The same over the field's objects, when the step knows them already.
     void disableItemsInsideBlock(const std::vector<GameObject*>& candidates);
+    // The field's objects at the end of a step: those it found among the
+    // children it held that are still on the field, unless a handler added
+    // or moved a child, which takes a new search by type.
+    std::vector<GameObject*> objectsAfter(const std::vector<engine::Ref<engine::Node>>& children,
+                                          const std::vector<GameObject*>& found) const;
 
     engine::Node* mField;
     std::map<CellKey, std::vector<GameObject*>> mGridMap;

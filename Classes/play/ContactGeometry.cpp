@@ -96,8 +96,7 @@ void ContactGeometry::meetTwo() {
     const int nearest = distance(q.rect) < distance(p.rect) ? 1 : 0;
     const Solid& o = mSolids[static_cast<std::size_t>(nearest)];
     const Rect U = p.rect.unionWithRect(q.rect);
-    const bool aligned =
-        std::fabs(p.position.x - q.position.x) <= 5 || std::fabs(p.position.y - q.position.y) <= 5;
+    const bool aligned = std::fabs(p.position.x - q.position.x) <= 5 || std::fabs(p.position.y - q.position.y) <= 5;
     if (!aligned) {
         // Meeting at a corner.
         pushFromCentre(U, mBall.size.width, mBall.size.height);

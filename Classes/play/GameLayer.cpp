@@ -11,7 +11,6 @@
 #include "FBManager.h"
 #include "GameObject.h"
 #include "LayoutRefMember.h"
-#include "MapTile.h"
 #include "NoloUtil.h"
 #include "PauseMenu.h"
 #include "PlayerAPIManager.h"

@@ -51,7 +51,7 @@ public:
 
     float mWidth = 0;
     float mHeight = 0;
-    engine::Ref<engine::Sprite> mSprite;    // bound by the subclass
+    engine::Ref<engine::Sprite> mSprite;     // bound by the subclass
     engine::Ref<engine::Node> mBoundingBox;  // bound by the subclass
     int mType = OBJ_NONE;
     float mVx = 0;

@@ -20,8 +20,8 @@ bool bindLayoutRefMember(const std::string& memberName, const char* expected, en
 }
 
 // In onAssignMember: `LAYOUT_REF_MEMBER(this, "mSprite", engine::Sprite, mSprite);`
-#define LAYOUT_REF_MEMBER(SELF, NAME, TYPE, MEMBER)                                                               \
-    do {                                                                                                          \
+#define LAYOUT_REF_MEMBER(SELF, NAME, TYPE, MEMBER)                                                            \
+    do {                                                                                                       \
         if (target == (SELF) && bindLayoutRefMember<TYPE>(memberName, NAME, node, MEMBER, __FILE__, __LINE__)) \
-            return true;                                                                                          \
+            return true;                                                                                       \
     } while (0)

@@ -23,7 +23,7 @@ public:
     bool onAssignMember(engine::Object* target, const std::string& memberName, engine::Node* node) override;
     engine::SelMenuHandler onResolveMenuSelector(engine::Object* target, const std::string& selectorName) override;
 
-    TutorialDelegate* mDelegate = nullptr;      // not owned
+    TutorialDelegate* mDelegate = nullptr;  // not owned
     engine::Ref<engine::MenuItemImage> mBtnDone;
 };
 

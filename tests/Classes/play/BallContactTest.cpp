@@ -142,7 +142,8 @@ TEST_F(BallContactTest, WhatKillsAndWhatAnInvincibleBallPassesThrough) {
         Array* a = Array::create();
         a->addObject(o);
         b->handleCollisionWithArray(a);
-        EXPECT_EQ(BallAccess::dead(b), c.dies) << c.type << (c.invincible ? " invincible" : "") << (c.stomp ? " stomped" : "");
+        EXPECT_EQ(BallAccess::dead(b), c.dies)
+            << c.type << (c.invincible ? " invincible" : "") << (c.stomp ? " stomped" : "");
         if (c.dies) {
             EXPECT_EQ(BallAccess::deathCause(b), c.type);
         }

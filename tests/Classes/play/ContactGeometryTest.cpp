@@ -43,69 +43,100 @@ ContactGeometry::Solid blockAt(const Point& at, Kind kind = PLAIN, float vx = 0,
 }  // namespace
 
 TEST(ContactGeometryTest, FacesCornersAndSqueezes) {
+    const Face TOP = ContactGeometry::FACE_TOP;
+    const Face BOTTOM = ContactGeometry::FACE_BOTTOM;
+    const Face LEFT = ContactGeometry::FACE_LEFT;
+    const Face RIGHT = ContactGeometry::FACE_RIGHT;
+    const Face NONE = ContactGeometry::FACE_NONE;
+    const float cap = ContactGeometry::kInputCap;
+    const float bounce = ContactGeometry::kBounce;
+    const float highJump = ContactGeometry::kHighJump;
+    struct Outcome {
+        Face face;
+        int answering;
+        Point at;
+        float vx, vy;
+        bool highJump;
+    };
     // The block at (300, 100) spans 276..324 by 76..124; the ball is placed
     // one point clear of the face it met.
     const struct {
         const char* what;
         ContactGeometry::Body ball;
         std::vector<ContactGeometry::Solid> solids;
-        Face face;
-        int answering;
-        Point at;
-        float vx, vy;
-        bool highJump;
+        Outcome out;
     } cases[] = {
         {"landing: the bounce, x speed capped",
-         ballAt({300, 140}, 250, -400), {blockAt({300, 100})}, ContactGeometry::FACE_TOP, 0,
-         {300, 124 + kHalfBall + 1}, ContactGeometry::kInputCap, ContactGeometry::kBounce, false},
-        {"landing on a jump block", ballAt({300, 140}, -50, -400), {blockAt({300, 100}, JUMP)},
-         ContactGeometry::FACE_TOP, 0, {300, 124 + kHalfBall + 1}, -50, ContactGeometry::kHighJump, true},
-        {"landing in float mode stops dead", ballAt({300, 140}, 120, -200, true), {blockAt({300, 100}, JUMP)},
-         ContactGeometry::FACE_TOP, 0, {300, 124 + kHalfBall + 1}, 0, 0, false},
-        {"head against the underside: the block's speed", ballAt({300, 60}, 30, 200),
-         {blockAt({300, 100}, PLAIN, 0, -40)}, ContactGeometry::FACE_BOTTOM, 0, {300, 76 - kHalfBall - 1}, 30, -40,
-         false},
-        {"into the left face: turned back", ballAt({266, 100}, 100, 0), {blockAt({300, 100})},
-         ContactGeometry::FACE_LEFT, 0, {276 - kHalfBall - 1, 100}, -100, 0, false},
-        {"into the right face: turned back", ballAt({334, 100}, -100, 0), {blockAt({300, 100})},
-         ContactGeometry::FACE_RIGHT, 0, {324 + kHalfBall + 1, 100}, 100, 0, false},
-        {"still, against a still block: no face, nothing moves", ballAt({266, 100}, 0, 0), {blockAt({300, 100})},
-         ContactGeometry::FACE_NONE, 0, {266, 100}, 0, 0, false},
-        {"a moving block runs into a still ball: pushed along, no answer", ballAt({266, 100}, 0, 0),
-         {blockAt({300, 100}, MOVING, -50)}, ContactGeometry::FACE_LEFT, -1, {276 - kHalfBall - 1, 100}, -50, 0,
-         false},
-        {"a still ball on a moving block bounces, no answer", ballAt({300, 140}, 0, -100),
-         {blockAt({300, 100}, MOVING, -50)}, ContactGeometry::FACE_TOP, -1, {300, 124 + kHalfBall + 1}, 0,
-         ContactGeometry::kBounce, false},
-        {"two stacked within 5 points are one wall; the nearer answers", ballAt({270, 124}, 100, 0),
-         {blockAt({302, 148}), blockAt({300, 100})}, ContactGeometry::FACE_LEFT, 1, {276 - kHalfBall - 1, 124},
-         -100, 0, false},
-        {"a corner: pushed out diagonally, both speeds halved", ballAt({530, 130}, 100, -100),
-         {blockAt({500, 100}), blockAt({548, 148})}, ContactGeometry::FACE_NONE, -1,
-         {524 + kHalfBall + 1, 124 + kHalfBall + 1}, -50, 50, false},
-        {"a corner in float mode stops dead", ballAt({530, 130}, 100, -100, true),
-         {blockAt({500, 100}), blockAt({548, 148})}, ContactGeometry::FACE_NONE, -1,
-         {524 + kHalfBall + 1, 124 + kHalfBall + 1}, 0, 0, false},
-        {"a corner with a moving block: carried past its side", ballAt({330, 130}, 40, -100),
-         {blockAt({300, 100}, MOVING, -50), blockAt({348, 148})}, ContactGeometry::FACE_NONE, -1,
-         {276 - kHalfBall - 2, 124 + kHalfBall + 1}, 40 - 50, -100, false},
-        {"squeezed by three: pushed out of their middle", ballAt({300, 300}, 60, 80),
-         {blockAt({300, 300}), blockAt({300, 310}), blockAt({300, 290})}, ContactGeometry::FACE_NONE, -1,
-         {300 - kHalfBall - 1, 300 - kHalfBall - 1}, -30, -40, false},
-        {"three with a moving block: halved, carried and reseated below", ballAt({300, 130}, 40, 100),
-         {blockAt({300, 100}, MOVING, -50), blockAt({348, 148}), blockAt({252, 148})}, ContactGeometry::FACE_NONE,
-         -1, {276 - kHalfBall - 2, 76 - kHalfBall - 1}, -20 - 50, -50, false},
+         ballAt({300, 140}, 250, -400),
+         {blockAt({300, 100})},
+         {TOP, 0, {300, 124 + kHalfBall + 1}, cap, bounce, false}},
+        {"landing on a jump block",
+         ballAt({300, 140}, -50, -400),
+         {blockAt({300, 100}, JUMP)},
+         {TOP, 0, {300, 124 + kHalfBall + 1}, -50, highJump, true}},
+        {"landing in float mode stops dead",
+         ballAt({300, 140}, 120, -200, true),
+         {blockAt({300, 100}, JUMP)},
+         {TOP, 0, {300, 124 + kHalfBall + 1}, 0, 0, false}},
+        {"head against the underside: the block's speed",
+         ballAt({300, 60}, 30, 200),
+         {blockAt({300, 100}, PLAIN, 0, -40)},
+         {BOTTOM, 0, {300, 76 - kHalfBall - 1}, 30, -40, false}},
+        {"into the left face: turned back",
+         ballAt({266, 100}, 100, 0),
+         {blockAt({300, 100})},
+         {LEFT, 0, {276 - kHalfBall - 1, 100}, -100, 0, false}},
+        {"into the right face: turned back",
+         ballAt({334, 100}, -100, 0),
+         {blockAt({300, 100})},
+         {RIGHT, 0, {324 + kHalfBall + 1, 100}, 100, 0, false}},
+        {"still, against a still block: no face, nothing moves",
+         ballAt({266, 100}, 0, 0),
+         {blockAt({300, 100})},
+         {NONE, 0, {266, 100}, 0, 0, false}},
+        {"a moving block runs into a still ball: pushed along, no answer",
+         ballAt({266, 100}, 0, 0),
+         {blockAt({300, 100}, MOVING, -50)},
+         {LEFT, -1, {276 - kHalfBall - 1, 100}, -50, 0, false}},
+        {"a still ball on a moving block bounces, no answer",
+         ballAt({300, 140}, 0, -100),
+         {blockAt({300, 100}, MOVING, -50)},
+         {TOP, -1, {300, 124 + kHalfBall + 1}, 0, bounce, false}},
+        {"two stacked within 5 points are one wall; the nearer answers",
+         ballAt({270, 124}, 100, 0),
+         {blockAt({302, 148}), blockAt({300, 100})},
+         {LEFT, 1, {276 - kHalfBall - 1, 124}, -100, 0, false}},
+        {"a corner: pushed out diagonally, both speeds halved",
+         ballAt({530, 130}, 100, -100),
+         {blockAt({500, 100}), blockAt({548, 148})},
+         {NONE, -1, {524 + kHalfBall + 1, 124 + kHalfBall + 1}, -50, 50, false}},
+        {"a corner in float mode stops dead",
+         ballAt({530, 130}, 100, -100, true),
+         {blockAt({500, 100}), blockAt({548, 148})},
+         {NONE, -1, {524 + kHalfBall + 1, 124 + kHalfBall + 1}, 0, 0, false}},
+        {"a corner with a moving block: carried past its side",
+         ballAt({330, 130}, 40, -100),
+         {blockAt({300, 100}, MOVING, -50), blockAt({348, 148})},
+         {NONE, -1, {276 - kHalfBall - 2, 124 + kHalfBall + 1}, 40 - 50, -100, false}},
+        {"squeezed by three: pushed out of their middle",
+         ballAt({300, 300}, 60, 80),
+         {blockAt({300, 300}), blockAt({300, 310}), blockAt({300, 290})},
+         {NONE, -1, {300 - kHalfBall - 1, 300 - kHalfBall - 1}, -30, -40, false}},
+        {"three with a moving block: halved, carried and reseated below",
+         ballAt({300, 130}, 40, 100),
+         {blockAt({300, 100}, MOVING, -50), blockAt({348, 148}), blockAt({252, 148})},
+         {NONE, -1, {276 - kHalfBall - 2, 76 - kHalfBall - 1}, -20 - 50, -50, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const ContactGeometry::Result r = ContactGeometry::resolve(c.ball, c.solids);
-        EXPECT_EQ(r.face, c.face);
-        EXPECT_EQ(r.answering, c.answering);
-        EXPECT_FLOAT_EQ(r.position.x, c.at.x);
-        EXPECT_FLOAT_EQ(r.position.y, c.at.y);
-        EXPECT_FLOAT_EQ(r.vx, c.vx);
-        EXPECT_FLOAT_EQ(r.vy, c.vy);
-        EXPECT_EQ(r.highJump, c.highJump);
+        EXPECT_EQ(r.face, c.out.face);
+        EXPECT_EQ(r.answering, c.out.answering);
+        EXPECT_FLOAT_EQ(r.position.x, c.out.at.x);
+        EXPECT_FLOAT_EQ(r.position.y, c.out.at.y);
+        EXPECT_FLOAT_EQ(r.vx, c.out.vx);
+        EXPECT_FLOAT_EQ(r.vy, c.out.vy);
+        EXPECT_EQ(r.highJump, c.out.highJump);
     }
 }
 
@@ -144,11 +175,10 @@ TEST(ContactGeometryTest, AStompIsAFallOntoTheTop) {
         float vy;
         bool stomp;
     } cases[] = {
-        {{300, 140}, -200, true},
-        {{300, 140}, 200, false},   // rising past it
-        {{300, 140}, 0, false},     // resting
-        {{266, 100}, -200, false},  // beside it, under its top
-        {{300, 145}, -200, false},  // clear above it
+        {{300, 140}, -200, true},  {{300, 140}, 200, false},  // rising past it
+        {{300, 140}, 0, false},                               // resting
+        {{266, 100}, -200, false},                            // beside it, under its top
+        {{300, 145}, -200, false},                            // clear above it
     };
     for (const auto& c : cases)
         EXPECT_EQ(ContactGeometry::isStomp(ballAt(c.at, 0, c.vy).rect, enemy, c.vy), c.stomp)

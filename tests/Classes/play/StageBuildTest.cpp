@@ -53,7 +53,8 @@ protected:
         return mapText(cells);
     }
     bool backgroundIs(const std::string& file) const {
-        return LayerAccess::bgImage(layer()) && LayerAccess::bgImage(layer())->getTexture() == TextureCache::getInstance()->addImage(file);
+        return LayerAccess::bgImage(layer()) &&
+               LayerAccess::bgImage(layer())->getTexture() == TextureCache::getInstance()->addImage(file);
     }
 };
 
@@ -298,7 +299,8 @@ TEST_F(StageBuildTest, CellsThatCannotBeBuiltAreSkippedAndNotCounted) {
     }));
     GameLayer* game = open();
     EXPECT_EQ(ofType(OBJ_BALL).size(), 1u);
-    EXPECT_EQ(LayerAccess::ball(game)->getPosition(), Utils::getOriginForGrid(1, 2, false)) << "the first ball in cell order";
+    EXPECT_EQ(LayerAccess::ball(game)->getPosition(), Utils::getOriginForGrid(1, 2, false))
+        << "the first ball in cell order";
     EXPECT_TRUE(log.contains("cell 29: a second ball, skipped")) << log.dump();
     EXPECT_TRUE(log.contains("cell 42: type 30, nothing built from \"\""));
     EXPECT_TRUE(log.contains("cell 62: type 1, nothing built from \"gameobjects/block_goal_world01.ccbi\""));
