@@ -41,7 +41,6 @@ public:
         o->setPosition(like->getPosition());
         const engine::Rect r = like->getBoundingRect();
         o->mBoundingBox = engine::Node::create();
-        o->mBoundingBox->retain();
         o->mBoundingBox->setContentSize(r.size);
         o->mBoundingBox->setAnchorPoint(engine::Point(0.5f, 0.5f));
         o->mMover = true;
@@ -88,7 +87,7 @@ std::vector<GameObject*> objectsOf(GameLayer* layer) {
 
 void replaceMovers(GameLayer* layer) {
     for (GameObject* o : objectsOf(layer)) {
-        if (o == layer->mBall || !o->mMover) continue;
+        if (dynamic_cast<Ball*>(o) || !o->mMover) continue;
         SwingingObject* swinging = SwingingObject::make(o);
         const int z = o->getZOrder();
         layer->removeChild(o, true);

@@ -18,7 +18,7 @@ using namespace engine;
 namespace {
 
 constexpr float kInputStep = 20;
-constexpr float kInputCap = 180;
+constexpr float kInputCap = ContactGeometry::kInputCap;
 constexpr float kOverCapSlowDown = 8;
 constexpr float kFloatInputStep = 12;
 constexpr float kFloatInputCap = 300;
@@ -27,8 +27,6 @@ constexpr float kFloatRiseCap = 400;
 constexpr float kFloatSink = 8;
 constexpr float kGravity = 1000;
 constexpr float kDeceleration = 8;
-constexpr float kBounce = 320;
-constexpr float kHighJump = 554.2562f;
 constexpr float kDash = 375;
 
 GameLayer* playScreen() {
@@ -43,18 +41,18 @@ bool isOneOf(int type, std::initializer_list<int> types) {
     return std::find(types.begin(), types.end(), type) != types.end();
 }
 
+// What an invincible ball passes through as if it were not there.
+bool isHarmlessToInvincible(int type) {
+    return isOneOf(type, {OBJ_ENEMY, OBJ_ENEMY_FALL, OBJ_THIEF, OBJ_BULLET, OBJ_SPIKE, OBJ_CANNON, OBJ_SPIKE_MOVE});
+}
+
 float sign(float v) {
     return v > 0 ? 1.f : -1.f;
 }
 
 }  // namespace
 
-Ball::~Ball() {
-    releaseAndNull(mIronEye);
-    releaseAndNull(mIronBack);
-    releaseAndNull(mRocket);
-    releaseAndNull(mLastRocket);
-}
+Ball::~Ball() = default;
 
 bool Ball::onAssignMember(Object* target, const std::string& memberName, Node* node) {
     LAYOUT_MEMBER(this, "mSprite", Sprite, mSprite);
@@ -95,14 +93,10 @@ void Ball::onEnter() {
 }
 
 void Ball::setRocket(MapTile* rocket) {
-    if (rocket) rocket->retain();
-    releaseAndNull(mRocket);
     mRocket = rocket;
 }
 
 void Ball::setLastRocket(MapTile* rocket) {
-    if (rocket) rocket->retain();
-    releaseAndNull(mLastRocket);
     mLastRocket = rocket;
 }
 
@@ -223,7 +217,7 @@ void Ball::reset(const Point& point) {
 void Ball::handleGameover(float) {
     GameLayer* game = playScreen();
     if (!game) return;
-    game->mDeathCause = mDeathCause;
+    game->setDeathCause(mDeathCause);
     game->handleGameover();
 }
 
@@ -312,54 +306,42 @@ void Ball::takePickup(GameObject* item) {
 void Ball::handleCollisionWithArray(Array* objects) {
     if (!objects || mInRocket || mDead) return;
     // Keeps every touched object alive while handlers run.
-    objects->retain();
-    struct Releaser {
-        Array* a;
-        ~Releaser() { a->release(); }
-    } releaser{objects};
-
-    const Rect B = getBoundingRect();
-    const Size box = boxSize();
-    const Point anchor = boxAnchor();
+    const Ref<Array> keep(objects);
+    const Rect box = getBoundingRect();
     GameLayer* game = playScreen();
-    SoundManager* sound = SoundManager::sharedManager();
 
     std::vector<GameObject*> solids;
     bool deadly = false;
-    int fx = FX_BOUNCE;
-    int face = -1;
+    if (!touchObjects(objects, box, game, solids, deadly)) return;
+    if (diesOfTouch(box, solids, deadly)) return;
+    if (solids.empty()) return;
 
+    mDeceleration = kDeceleration;
+    mGravity = kGravity;
+    const ContactGeometry::Result contact = ContactGeometry::resolve(contactBody(box), contactSolids(solids));
+    setPosition(contact.position);
+    mVx = contact.vx;
+    mVy = contact.vy;
+
+    int fx = FX_BOUNCE;
+    if (contact.answering >= 0 &&
+        answerFace(solids[static_cast<std::size_t>(contact.answering)], contact, box, game, fx))
+        return;
+    if (!mFloat) playBounce(contact.face, fx);
+}
+
+bool Ball::touchObjects(Array* objects, const Rect& box, GameLayer* game, std::vector<GameObject*>& solids,
+                        bool& deadly) {
     for (std::size_t i = 0; i < objects->count(); ++i) {
         auto* object = dynamic_cast<GameObject*>(objects->objectAtIndex(i));
         if (!object) continue;
         const int type = object->getType();
-        if (mInvincible && isOneOf(type, {OBJ_ENEMY, OBJ_ENEMY_FALL, OBJ_THIEF, OBJ_BULLET, OBJ_SPIKE, OBJ_CANNON,
-                                          OBJ_SPIKE_MOVE}))
-            continue;
+        if (mInvincible && isHarmlessToInvincible(type)) continue;
 
         if (type == OBJ_WARP && mCanWarp) {
-            const Rect W = object->getBoundingRect();
-            int side = 0;
-            if (B.getMinY() <= W.getMaxY() && B.getMaxY() > W.getMaxY() && mVy < 0) {
-                side = 0;
-            } else if (B.getMaxY() >= W.getMinY() && B.getMinY() < W.getMinY() && mVy > 0) {
-                side = 0;
-            } else if (B.getMaxX() >= W.getMinX() && B.getMinX() < W.getMinX()) {
-                side = 1;
-            } else if (B.getMinX() <= W.getMaxX() && B.getMaxX() > W.getMaxX()) {
-                side = -1;
-            }
-            if (side != 0) {
-                auto* tile = dynamic_cast<MapTile*>(object);
-                const Point end = tile ? tile->getEndPoint() : object->getPosition();
-                setPosition(Point(end.x + 29.f * side, end.y));
-                mVx = 350.f * side;
-                mVy = 50;
-                mGravity = kGravity;
-                mDeceleration = kDeceleration;
-                mCanWarp = false;
-                scheduleOnce(selSchedule(&Ball::resetCanWarp), 1.f);
-                return;
+            if (const int direction = ContactGeometry::warpDirection(box, object->getBoundingRect(), mVy)) {
+                warpThrough(object, direction);
+                return false;
             }
         }
 
@@ -378,33 +360,18 @@ void Ball::handleCollisionWithArray(Array* objects) {
                 break;
             case OBJ_THIEF:
             case OBJ_SCUTEPI: {
-                const Rect R = object->getBoundingRect();
-                const bool stomp = B.getMinY() <= R.getMaxY() && B.getMaxY() > R.getMaxY() && mVy < 0;
+                const bool stomp = ContactGeometry::isStomp(box, object->getBoundingRect(), mVy);
                 if (!stomp && (type == OBJ_SCUTEPI || !mInvincible)) {
                     deadly = true;
                     mDeathCause = type;
                 }
                 break;
             }
-            case OBJ_ROCKET: {
-                auto* tile = dynamic_cast<MapTile*>(object);
-                if (tile && tile->getRotationSpeed() > 0) {
-                    tile->setAnimationStretchFactor(1.f / tile->getRotationSpeed());
-                    tile->runAnimation("spin");
-                }
-                setPosition(object->getPosition());
-                object->mDisabled = true;
-                setRocket(tile);
-                mInRocket = true;
-                setVisible(false);
-                return;
-            }
+            case OBJ_ROCKET:
+                enterRocket(object);
+                return false;
             case OBJ_GOAL:
-                object->mRemoved = true;
-                object->mDisabled = true;
-                object->setVisible(false);
-                if (game) game->collideWithGoal(object);
-                sound->playFX(FX_GOAL);
+                reachGoal(object, game);
                 break;
             case OBJ_ITEM_DOUBLEJUMP:
             case OBJ_ITEM_INFINITE_DOUBLEJUMP:
@@ -417,258 +384,151 @@ void Ball::handleCollisionWithArray(Array* objects) {
                 break;
         }
     }
+    return true;
+}
 
-    // Squeezed between blinking tiles: stuck, invincible or not.
-    float squeezed = 0;
-    for (GameObject* solid : solids)
-        if (solid->getType() == OBJ_BLINK) {
-            const Rect overlap = B.intersection(solid->getBoundingRect());
-            squeezed += overlap.size.width * overlap.size.height;
-        }
-    const bool stuck = squeezed >= 0.9f * B.size.width * B.size.height;
-    if (stuck) mDeathCause = DEATH_STUCK;
-    if (stuck || deadly) {
-        dieOfContact(true);
-        return;
-    }
-    if (solids.empty()) return;
-    mDeceleration = kDeceleration;
+void Ball::warpThrough(GameObject* warp, int direction) {
+    auto* tile = dynamic_cast<MapTile*>(warp);
+    const Point end = tile ? tile->getEndPoint() : warp->getPosition();
+    setPosition(Point(end.x + 29.f * direction, end.y));
+    mVx = 350.f * direction;
+    mVy = 50;
     mGravity = kGravity;
+    mDeceleration = kDeceleration;
+    mCanWarp = false;
+    scheduleOnce(selSchedule(&Ball::resetCanWarp), 1.f);
+}
 
-    auto placeAbove = [&](const Rect& r) { setPositionY(r.getMaxY() + box.height * anchor.y + 1); };
-    auto placeBelow = [&](const Rect& r) { setPositionY(r.getMinY() - box.height * anchor.y - 1); };
-    auto placeLeft = [&](const Rect& r) { setPositionX(r.getMinX() - box.width * anchor.x - 1); };
-    auto placeRight = [&](const Rect& r) { setPositionX(r.getMaxX() + box.width * anchor.x + 1); };
-
-    // A landing: the bounce, or the jump block's higher one.
-    auto land = [&](const Rect& r, GameObject* o) {
-        placeAbove(r);
-        if (mFloat) {
-            mVx = mVy = 0;
-        } else {
-            mVx = clampf(mVx, -kInputCap, kInputCap);
-            if (o->getType() == OBJ_JUMP) {
-                mVy = kHighJump;
-                o->runAnimation("bounce");
-                fx = FX_HIGH_JUMP;
-            } else {
-                mVy = kBounce;
-            }
-        }
-        face = 0;
-    };
-
-    // The tiles' answers to the face found; true when the ball died.
-    auto react = [&](GameObject* o) -> bool {
-        const int g = o->getType();
-        switch (g) {
-            case OBJ_WEAK:
-            case OBJ_CANNON:
-                if (face == 0) {
-                    sound->playFX(FX_BURST);
-                    o->mRemoved = true;
-                    if (g == OBJ_CANNON) addEffect("effect/effect_burst_cannon.ccbi", o->getPosition(), 5);
-                }
-                return false;
-            case OBJ_FALL:
-                if (face == 0) o->mFalling = true;
-                return false;
-            case OBJ_SPIKE:
-                if ((face == 0 || face == 2 || face == 3) && !mInvincible) {
-                    mDeathCause = OBJ_SPIKE;
-                    dieOfContact(false);
-                    return true;
-                }
-                return false;
-            case OBJ_THIEF:
-                if (auto* tile = dynamic_cast<MapTile*>(o)) tile->burst();
-                return false;
-            case OBJ_SCUTEPI:
-                if (game) game->kill_a_Scutepi(o);
-                if (auto* tile = dynamic_cast<MapTile*>(o)) tile->burst();
-                return false;
-            case OBJ_LEFT:
-            case OBJ_RIGHT: {
-                if (face != 0) return false;
-                const float d = g == OBJ_LEFT ? -1.f : 1.f;
-                const Point beyond(o->getPositionX() + 48.f * d, o->getPositionY());
-                if (game && game->existCollidingBlockAtPoint(beyond)) {
-                    // Dashing into a wall keeps the cause stored before.
-                    dieOfContact(false);
-                    return true;
-                }
-                const Rect r = o->getBoundingRect();
-                const float x = g == OBJ_LEFT ? r.getMinX() - B.size.width * 0.5f - 1 : r.getMaxX() + B.size.width + 1;
-                setPosition(Point(x, o->getPositionY()));
-                mDeceleration = 0;
-                mGravity = 0;
-                mAccelerating = false;
-                mVx = kDash * d;
-                mVy = 0;
-                fx = FX_ARROW_BLOCK;
-                return false;
-            }
-            default:
-                return false;
-        }
-    };
-
-    // The moving blocks carry the ball along.
-    auto carry = [&](bool reseat) {
-        for (GameObject* m : solids) {
-            if (m->getType() != OBJ_MOVE) continue;
-            const Rect r = m->getBoundingRect();
-            if (mFloat) {
-                mVx = mVy = 0;
-            } else {
-                mVx += m->getVx();
-                mVy += m->getVy();
-            }
-            if (m->getVx() != 0) {
-                const float d = sign(m->getVx());
-                setPositionX((d > 0 ? r.getMaxX() : r.getMinX()) + box.width * 0.5f * d + 2 * d);
-                if (reseat && !mFloat) {
-                    if (mVy > 0)
-                        setPositionY(r.getMaxY() + box.height * 0.5f + 1);
-                    else
-                        setPositionY(r.getMinY() - (box.height * 0.5f + 1));
-                }
-            }
-            if (m->getVy() != 0) {
-                const float d = sign(m->getVy());
-                setPositionY((d > 0 ? r.getMaxY() : r.getMinY()) + box.height * 0.5f * d + 2 * d);
-            }
-        }
-    };
-
-    auto hasMover = [&]() {
-        return std::any_of(solids.begin(), solids.end(), [](GameObject* o) { return o->getType() == OBJ_MOVE; });
-    };
-
-    // The ball pushed out from the centre of a rectangle, diagonally.
-    auto pushFromCentre = [&](const Rect& u, float w, float h) {
-        const float cx = u.getMidX();
-        const float cy = u.getMidY();
-        const float sx = cx < getPositionX() ? 1.f : -1.f;
-        const float sy = cy < getPositionY() ? 1.f : -1.f;
-        setPosition(Point(cx + sx * (w * 0.5f + 1), cy + sy * (h * 0.5f + 1)));
-    };
-
-    if (solids.size() == 1) {
-        GameObject* o = solids.front();
-        const Rect R = o->getBoundingRect();
-        if (o->getType() == OBJ_MOVE && mVx == 0) {
-            if (B.getMaxY() > R.getMaxY() && mVy < 0) {
-                placeAbove(R);
-                mVx = clampf(mVx, -kInputCap, kInputCap);
-                mVy = mFloat ? 0 : kBounce;
-                face = 0;
-            } else if (B.getMinX() < R.getMinX()) {
-                placeLeft(R);
-                if (!mFloat) mVx += o->getVx();
-                face = 2;
-            } else if (B.getMaxX() > R.getMaxX()) {
-                placeRight(R);
-                if (!mFloat) mVx += o->getVx();
-                face = 3;
-            } else if (B.getMinY() < R.getMinY() && mVy > 0) {
-                placeBelow(R);
-                if (!mFloat) mVy = o->getVy();
-                face = 1;
-            } else {
-                face = -1;
-            }
-        } else {
-            if (B.getMaxY() > R.getMaxY() && mVy < 0) {
-                land(R, o);
-            } else if (B.getMinY() < R.getMinY() && mVy > 0) {
-                placeBelow(R);
-                mVy = mFloat ? 0 : o->getVy();
-                face = 1;
-            } else if (B.getMinX() < R.getMinX() && mVx > 0) {
-                placeLeft(R);
-                mVx = mFloat ? 0 : o->getVx() - mVx;
-                face = 2;
-            } else if (B.getMaxX() > R.getMaxX() && mVx < 0) {
-                placeRight(R);
-                mVx = mFloat ? 0 : o->getVx() - mVx;
-                face = 3;
-            } else {
-                face = -1;
-            }
-            if (react(o)) return;
-        }
-    } else if (solids.size() == 2) {
-        GameObject* p = solids[0];
-        GameObject* q = solids[1];
-        const Rect pr = p->getBoundingRect();
-        const Rect qr = q->getBoundingRect();
-        auto distance = [&](const Rect& r) {
-            return std::hypot(r.getMidX() - B.getMidX(), r.getMidY() - B.getMidY());
-        };
-        GameObject* o = distance(qr) < distance(pr) ? q : p;
-        const Rect U = pr.unionWithRect(qr);
-        const bool aligned = std::fabs(p->getPositionX() - q->getPositionX()) <= 5 ||
-                             std::fabs(p->getPositionY() - q->getPositionY()) <= 5;
-        if (aligned) {
-            if (B.getMaxY() > U.getMaxY() && mVy < 0) {
-                land(U, o);
-            } else if (B.getMinX() < U.getMinX() && mVx > 0) {
-                placeLeft(U);
-                mVx = mFloat ? 0 : o->getVx() - mVx;
-                face = 2;
-            } else if (B.getMaxX() > U.getMaxX() && mVx < 0) {
-                placeRight(U);
-                mVx = mFloat ? 0 : o->getVx() - mVx;
-                face = 3;
-            } else if (B.getMinY() < U.getMinY() && mVy > 0) {
-                placeBelow(U);
-                mVy = mFloat ? 0 : o->getVy();
-                face = 1;
-            } else {
-                face = -1;
-            }
-            if (react(o)) return;
-        } else {
-            pushFromCentre(U, box.width, box.height);
-            if (hasMover()) {
-                carry(false);
-            } else if (mFloat) {
-                mVx = mVy = 0;
-            } else {
-                mVx *= -0.5f;
-                mVy *= -0.5f;
-            }
-            face = -1;
-        }
-    } else {
-        Rect U = solids.front()->getBoundingRect();
-        for (GameObject* o : solids)
-            U = U.unionWithRect(o->getBoundingRect());
-        face = -1;
-        if (!hasMover()) {
-            pushFromCentre(U, B.size.width, B.size.height);
-            if (mFloat) {
-                mVx = mVy = 0;
-                return;
-            }
-            mVx *= -0.5f;
-            mVy *= -0.5f;
-        } else {
-            if (mFloat) {
-                mVx = mVy = 0;
-            } else {
-                mVx *= -0.5f;
-                mVy *= -0.5f;
-            }
-            carry(true);
-            if (mFloat) return;
-        }
+void Ball::enterRocket(GameObject* rocket) {
+    auto* tile = dynamic_cast<MapTile*>(rocket);
+    if (tile && tile->getRotationSpeed() > 0) {
+        tile->setAnimationStretchFactor(1.f / tile->getRotationSpeed());
+        tile->runAnimation("spin");
     }
+    setPosition(rocket->getPosition());
+    rocket->mDisabled = true;
+    setRocket(tile);
+    mInRocket = true;
+    setVisible(false);
+}
 
-    if (mFloat) return;
-    sound->playFX(fx);
-    const std::string base = face == 0 || face == 1 ? "bounce_vertical" : "bounce_horizontal";
+void Ball::reachGoal(GameObject* goal, GameLayer* game) {
+    goal->mRemoved = true;
+    goal->mDisabled = true;
+    goal->setVisible(false);
+    if (game) game->collideWithGoal(goal);
+    SoundManager::sharedManager()->playFX(FX_GOAL);
+}
+
+bool Ball::diesOfTouch(const Rect& box, const std::vector<GameObject*>& solids, bool deadly) {
+    std::vector<Rect> blinks;
+    for (GameObject* solid : solids)
+        if (solid->getType() == OBJ_BLINK) blinks.push_back(solid->getBoundingRect());
+    const bool stuck = ContactGeometry::isSqueezed(box, blinks);
+    if (stuck) mDeathCause = DEATH_STUCK;
+    if (!stuck && !deadly) return false;
+    dieOfContact(true);
+    return true;
+}
+
+ContactGeometry::Body Ball::contactBody(const Rect& box) const {
+    ContactGeometry::Body body;
+    body.rect = box;
+    body.position = getPosition();
+    body.size = boxSize();
+    body.anchor = boxAnchor();
+    body.vx = mVx;
+    body.vy = mVy;
+    body.floating = mFloat;
+    return body;
+}
+
+std::vector<ContactGeometry::Solid> Ball::contactSolids(const std::vector<GameObject*>& solids) {
+    std::vector<ContactGeometry::Solid> out;
+    out.reserve(solids.size());
+    for (GameObject* object : solids) {
+        ContactGeometry::Solid solid;
+        solid.rect = object->getBoundingRect();
+        solid.position = object->getPosition();
+        solid.vx = object->getVx();
+        solid.vy = object->getVy();
+        solid.movingBlock = object->getType() == OBJ_MOVE;
+        solid.jumpBlock = object->getType() == OBJ_JUMP;
+        out.push_back(solid);
+    }
+    return out;
+}
+
+bool Ball::answerFace(GameObject* tile, const ContactGeometry::Result& contact, const Rect& box, GameLayer* game,
+                      int& fx) {
+    if (contact.highJump) {
+        tile->runAnimation("bounce");
+        fx = FX_HIGH_JUMP;
+    }
+    const int face = contact.face;
+    const int type = tile->getType();
+    switch (type) {
+        case OBJ_WEAK:
+        case OBJ_CANNON:
+            if (face == ContactGeometry::FACE_TOP) {
+                SoundManager::sharedManager()->playFX(FX_BURST);
+                tile->mRemoved = true;
+                if (type == OBJ_CANNON) addEffect("effect/effect_burst_cannon.ccbi", tile->getPosition(), 5);
+            }
+            return false;
+        case OBJ_FALL:
+            if (face == ContactGeometry::FACE_TOP) tile->mFalling = true;
+            return false;
+        case OBJ_SPIKE:
+            // Its top and sides kill; its underside is a block.
+            if ((face == ContactGeometry::FACE_TOP || face == ContactGeometry::FACE_LEFT ||
+                 face == ContactGeometry::FACE_RIGHT) &&
+                !mInvincible) {
+                mDeathCause = OBJ_SPIKE;
+                dieOfContact(false);
+                return true;
+            }
+            return false;
+        case OBJ_THIEF:
+            if (auto* thief = dynamic_cast<MapTile*>(tile)) thief->burst();
+            return false;
+        case OBJ_SCUTEPI:
+            if (game) game->kill_a_Scutepi(tile);
+            if (auto* scutepi = dynamic_cast<MapTile*>(tile)) scutepi->burst();
+            return false;
+        case OBJ_LEFT:
+        case OBJ_RIGHT:
+            return face == ContactGeometry::FACE_TOP && dashOff(tile, box, game, fx);
+        default:
+            return false;
+    }
+}
+
+bool Ball::dashOff(GameObject* arrow, const Rect& box, GameLayer* game, int& fx) {
+    const bool left = arrow->getType() == OBJ_LEFT;
+    const float d = left ? -1.f : 1.f;
+    const Point beyond(arrow->getPositionX() + 48.f * d, arrow->getPositionY());
+    if (game && game->existCollidingBlockAtPoint(beyond)) {
+        // Dashing into a wall keeps the cause stored before.
+        dieOfContact(false);
+        return true;
+    }
+    const Rect r = arrow->getBoundingRect();
+    const float x = left ? r.getMinX() - box.size.width * 0.5f - 1 : r.getMaxX() + box.size.width + 1;
+    setPosition(Point(x, arrow->getPositionY()));
+    mDeceleration = 0;
+    mGravity = 0;
+    mAccelerating = false;
+    mVx = kDash * d;
+    mVy = 0;
+    fx = FX_ARROW_BLOCK;
+    return false;
+}
+
+void Ball::playBounce(int face, int fx) {
+    SoundManager::sharedManager()->playFX(fx);
+    const bool vertical = face == ContactGeometry::FACE_TOP || face == ContactGeometry::FACE_BOTTOM;
+    const std::string base = vertical ? "bounce_vertical" : "bounce_horizontal";
     std::string animation;
     if (mInfiniteDoubleJump)
         animation = base + "_infinite_doublejump";
@@ -679,6 +539,6 @@ void Ball::handleCollisionWithArray(Array* objects) {
     else if (mInvincible)
         animation = base + "_invincible";
     else
-        animation = face == 0 || face == 1 ? mVerticalBounceAnim : mHorizontalBounceAnim;
+        animation = vertical ? mVerticalBounceAnim : mHorizontalBounceAnim;
     if (!animation.empty()) runAnimation(animation);
 }

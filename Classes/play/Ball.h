@@ -1,16 +1,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "ContactGeometry.h"
 #include "GameObject.h"
 #include "LayoutLoaders.h"
+#include "MapTile.h"
 #include "engine/layout/LayoutReader.h"
 
 namespace engine {
 class Array;
 }
 
-class MapTile;
+class GameLayer;
 struct CostumeSetInfo;
 
 // What killed the ball, besides the type of the object that did.
@@ -42,7 +45,10 @@ public:
     void switchDirection();
     // Nothing in the game calls it.
     void reset(const engine::Point& point);
-    // Every object the ball touched in one sub-step, in the order found.
+    // Every object the ball touched in one sub-step, in the order found: what
+    // it passes through or is caught by, then the geometric step against the
+    // solid ones (ContactGeometry), then the tile's answer to the face met and
+    // the bounce.
     void handleCollisionWithArray(engine::Array* objects);
 
     // Timed callbacks.
@@ -54,8 +60,52 @@ public:
     void setRocket(MapTile* rocket);
     void setLastRocket(MapTile* rocket);
 
-    engine::Node* mIronEye = nullptr;   // retained
-    engine::Node* mIronBack = nullptr;  // retained
+    // What touch steering asks: a launcher holds the ball, and which; a
+    // double jump is held.
+    bool isInRocket() const { return mInRocket; }
+    MapTile* getRocket() const { return mRocket; }
+    bool hasDoubleJump() const { return mDoubleJump; }
+
+private:
+    friend struct BallTestAccess;
+
+    // The box's size and anchor, from "mBoundingBox" (else the picture's).
+    engine::Size boxSize() const;
+    engine::Point boxAnchor() const;
+    // Reads an effect at a point and adds it to the ball's parent.
+    void addEffect(const char* file, const engine::Point& at, int z);
+    // Killed by a contact (squeezed, an enemy, a spike, a dash into a wall).
+    void dieOfContact(bool removed);
+    // The pick-up's mode, with the others switched off.
+    void takePickup(GameObject* item);
+    void setMode(bool doubleJump, bool infinite, bool floatMode, bool reverse, bool invincible);
+
+    // ---- the steps of one contact resolution ----
+    // Each object touched, in order: a warp or a launcher takes the ball away
+    // (false: nothing more is resolved); goals and pick-ups are taken, what
+    // kills is noted, and the solid objects are gathered.
+    bool touchObjects(engine::Array* objects, const engine::Rect& box, GameLayer* game,
+                      std::vector<GameObject*>& solids, bool& deadly);
+    void warpThrough(GameObject* warp, int direction);
+    void enterRocket(GameObject* rocket);
+    void reachGoal(GameObject* goal, GameLayer* game);
+    // Squeezed between blinking tiles, invincible or not, or touched by what
+    // kills: true when the ball died.
+    bool diesOfTouch(const engine::Rect& box, const std::vector<GameObject*>& solids, bool deadly);
+    // The geometric step's view of the ball and of the solids.
+    ContactGeometry::Body contactBody(const engine::Rect& box) const;
+    static std::vector<ContactGeometry::Solid> contactSolids(const std::vector<GameObject*>& solids);
+    // The tile's answer to the face the ball met; true when the ball died.
+    bool answerFace(GameObject* tile, const ContactGeometry::Result& contact, const engine::Rect& box,
+                    GameLayer* game, int& fx);
+    // An arrow block met from above: a dash its way, or death against a
+    // block beyond it; true when the ball died.
+    bool dashOff(GameObject* arrow, const engine::Rect& box, GameLayer* game, int& fx);
+    // The bounce's sound and the animation of the face in the ball's mode.
+    void playBounce(int face, int fx);
+
+    engine::Ref<engine::Node> mIronEye;
+    engine::Ref<engine::Node> mIronBack;
     const CostumeSetInfo* mCostume = nullptr;  // owned by the catalogue
     std::string mBounceAnim;
     std::string mVerticalBounceAnim;
@@ -73,20 +123,8 @@ public:
     bool mInvincible = false;
     bool mDead = false;
     bool mInRocket = false;
-    MapTile* mRocket = nullptr;      // retained while set
-    MapTile* mLastRocket = nullptr;  // retained while set
-
-private:
-    // The box's size and anchor, from "mBoundingBox" (else the picture's).
-    engine::Size boxSize() const;
-    engine::Point boxAnchor() const;
-    // Reads an effect at a point and adds it to the ball's parent.
-    void addEffect(const char* file, const engine::Point& at, int z);
-    // Killed by a contact (squeezed, an enemy, a spike, a dash into a wall).
-    void dieOfContact(bool removed);
-    // The pick-up's mode, with the others switched off.
-    void takePickup(GameObject* item);
-    void setMode(bool doubleJump, bool infinite, bool floatMode, bool reverse, bool invincible);
+    engine::Ref<MapTile> mRocket;      // while set
+    engine::Ref<MapTile> mLastRocket;  // while set
 };
 
 using BallBuilderLoader = BuilderLoader<Ball, GameObjectLoader>;

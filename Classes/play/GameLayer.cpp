@@ -10,7 +10,6 @@
 #include "Effect.h"
 #include "FBManager.h"
 #include "GameObject.h"
-#include "MapTile.h"
 #include "NoloUtil.h"
 #include "PauseMenu.h"
 #include "PlayerAPIManager.h"
@@ -48,22 +47,13 @@ const char* const kPlaySheets[] = {
 // The play field's centre, where popups and effects are read.
 const Point kFieldCentre(480, 320);
 
-// A sprite of a frame, or an empty one when no sheet has the frame, so that
-// what is built around it keeps its shape.
-Sprite* frameSprite(const std::string& frame) {
-    if (Sprite* sprite = Sprite::createWithSpriteFrameName(frame)) return sprite;
-    log(LogLevel::Warn, kTag, "no frame %s", frame.c_str());
-    return Sprite::create();
-}
-
-bool isPathType(int type) {
-    return type == OBJ_ENEMY || type == OBJ_MOVE || type == OBJ_THIEF || type == OBJ_SCUTEPI || type == OBJ_WARP;
-}
-
-// The checkerboard of plain blocks: two looks by the parity of the cell.
-std::string plainBlockFile(int row, int column, const std::string& theme) {
-    return std::string((row + column) % 2 != 0 ? "gameobjects/block_normal02_" : "gameobjects/block_normal01_") +
-           theme + ".ccbi";
+// The stage files' cells come with a reference each, which the layer takes
+// over.
+std::vector<Ref<MapData>> adoptCells(const std::vector<MapData*>& cells) {
+    std::vector<Ref<MapData>> held(cells.begin(), cells.end());
+    for (MapData* cell : cells)
+        if (cell) cell->release();
+    return held;
 }
 
 bool contains(const std::string& text, const char* part) {
@@ -76,6 +66,8 @@ GameLayer* GameLayer::create() {
     return createAutoreleased<GameLayer>();
 }
 
+GameLayer::GameLayer() = default;
+
 bool GameLayer::init() {
     if (!BaseLayer::init()) return false;
     // The layout's root is placed by its centre.
@@ -84,19 +76,6 @@ bool GameLayer::init() {
 }
 
 GameLayer::~GameLayer() {
-    for (MapData* cell : mMapData)
-        if (cell) cell->release();
-    mMapData.clear();
-    releaseAndNull(mPauseMenu);
-    releaseAndNull(mTextBox);
-    releaseAndNull(mLoadingNode);
-    releaseAndNull(mWarningNode);
-    releaseAndNull(mBgImage);
-    releaseAndNull(mTimeLabel);
-    releaseAndNull(mBestRecordLabel);
-    releaseAndNull(mMyRecordLabel);
-    releaseAndNull(mEditBtn);
-    releaseAndNull(mPauseBtn);
     log(LogLevel::Debug, kTag, "~GameLayer()");
 }
 
@@ -127,10 +106,11 @@ SelControlHandler GameLayer::onResolveControlSelector(Object* target, const std:
 // ---- helpers ----
 
 std::vector<GameObject*> GameLayer::gameObjects() const {
-    std::vector<GameObject*> objects;
-    for (Node* child : getChildren())
-        if (auto* object = dynamic_cast<GameObject*>(child)) objects.push_back(object);
-    return objects;
+    return mCollisionWorld.objects();
+}
+
+std::vector<MapData*> GameLayer::cellList() const {
+    return std::vector<MapData*>(mMapData.begin(), mMapData.end());
 }
 
 void GameLayer::pauseGameObjects() {
@@ -197,15 +177,14 @@ void GameLayer::onEnter() {
 
     DataManager* dm = DataManager::sharedManager();
     if (dm->isEditorTestPlay) {
-        mMapData = dm->getEditingMapData();
-        for (MapData* cell : mMapData)
-            if (cell) cell->retain();
+        const std::vector<MapData*> cells = dm->getEditingMapData();
+        mMapData.assign(cells.begin(), cells.end());
         if (mEditBtn) {
             mEditBtn->setVisible(true);
             mEditBtn->setZOrder(9999);
         }
     } else {
-        mMapData = dm->getMapdataForCurrentStage();
+        mMapData = adoptCells(dm->getMapdataForCurrentStage());
         mTextBoxLines = dm->getDialogTextForCurrentStage();
         mTextBoxIndex = 0;
         if (mEditBtn) mEditBtn->setVisible(false);
@@ -214,7 +193,7 @@ void GameLayer::onEnter() {
     mGameState = STATE_PAUSED;
     changeBgImage();
     checkMapCreator();
-    initMap(mMapData);
+    initMap(cellList());
 
     std::vector<Node*> children = getChildren();
     for (Node* child : children)
@@ -224,7 +203,7 @@ void GameLayer::onEnter() {
     pauseGameObjects();
     mDeathCount = 0;
     mPlayTime = 0;
-    mTapTimer = 0;
+    mTouchSteering.resetTimer();
 
     if (FBManager::sharedManager()->isSessionActive()) {
         updateClearRecord();
@@ -287,10 +266,8 @@ void GameLayer::onExit() {
     ads->hideAd("banner");
     ads->hideAd("rewarded");
     ads->hideAd("interstitial");
-    releaseAndNull(mBgImage);
-    releaseAndNull(mEditBtn);
-    for (MapData* cell : mMapData)
-        if (cell) cell->release();
+    mBgImage = nullptr;
+    mEditBtn = nullptr;
     mMapData.clear();
     // A play screen coming in may already listen.
     if (ads->getDelegate() == this) ads->setDelegate(nullptr);
@@ -464,7 +441,7 @@ void GameLayer::buildResumeOverlay() {
     overlay->setPosition(kFieldCentre);
     addChild(overlay, 2000, TAG_RESUME_OVERLAY);
 
-    Sprite* play = frameSprite("btn_intro_play_short.png");
+    Sprite* play = StageBuilder::frameSprite("btn_intro_play_short.png");
     play->setPosition(Point(568, 400));
     play->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, 1.05f), ScaleTo::create(0.5f, 1.f))));
     overlay->addChild(play, 0, TAG_OVERLAY_PLAY_BUTTON);
@@ -474,7 +451,7 @@ void GameLayer::buildResumeOverlay() {
     label->setPosition(Point(play->getContentSize().width / 2, play->getContentSize().height / 2));
     play->addChild(label, 2, TAG_OVERLAY_PLAY_LABEL);
 
-    Sprite* stage = frameSprite("btn_stage.png");
+    Sprite* stage = StageBuilder::frameSprite("btn_stage.png");
     stage->setAnchorPoint(Point(0.5f, 0.5f));
     stage->setPosition(Point(138, 670));
     overlay->addChild(stage, 0, TAG_OVERLAY_STAGE_BUTTON);
@@ -524,93 +501,8 @@ void GameLayer::onBackBtnClicked() {
 // ---- the stage ----
 
 GameObject* GameLayer::buildCell(int index, MapData* cell, const std::string& theme) {
-    const int type = cell->getType();
-    const int row = index / GRID_COLUMNS;
-    const int column = index % GRID_COLUMNS;
-    const Point centre = Utils::getOriginForGrid(row, column, false);
-
-    std::string file;
-    if (type == OBJ_BALL)
-        file = "gameobjects/ball.ccbi";
-    else if (type == OBJ_NORMAL)
-        file = plainBlockFile(row, column, theme);
-    else
-        file = Utils::getLayoutFilePathForGameobject(type);
-
-    if (type == OBJ_BALL && mBall) {
-        log(LogLevel::Warn, kTag, "cell %d: a second ball, skipped", index);
-        return nullptr;
-    }
-    Node* node = file.empty() ? nullptr : Utils::readNodeFromLayoutFile(file, centre.x, centre.y);
-    auto* object = dynamic_cast<GameObject*>(node);
-    if (!object || (type == OBJ_BALL && !dynamic_cast<Ball*>(object))) {
-        log(LogLevel::Warn, kTag, "cell %d: type %d, nothing built from \"%s\"", index, type, file.c_str());
-        return nullptr;
-    }
-
-    if (type == OBJ_BALL) {
-        mBall = static_cast<Ball*>(object);
-        addChild(mBall, 5);
-        if (theme == "world12") mBall->setScaleY(-1);
-        return object;
-    }
-
-    if (auto* tile = dynamic_cast<MapTile*>(object)) {
-        if (isPathType(type)) {
-            // A point without its keys stays on the tile's own cell.
-            MapData::GridPoint start = cell->getStartPoint();
-            MapData::GridPoint end = cell->getEndPoint();
-            if (!cell->hasNumber(MapData::kStartPointRow)) start.first = row;
-            if (!cell->hasNumber(MapData::kStartPointCol)) start.second = column;
-            if (!cell->hasNumber(MapData::kEndPointRow)) end.first = row;
-            if (!cell->hasNumber(MapData::kEndPointCol)) end.second = column;
-            tile->setStartPoint(Utils::getOriginForGrid(start.first, start.second, false));
-            tile->setEndPoint(Utils::getOriginForGrid(end.first, end.second, false));
-        }
-        switch (type) {
-            case OBJ_MOVE: {
-                const std::string rail = Utils::getSpriteFileNameForGameobject(OBJ_MOVE);
-                for (const Point& end : {tile->getStartPoint(), tile->getEndPoint()}) {
-                    Sprite* sprite = frameSprite(rail);
-                    sprite->setPosition(end);
-                    addChild(sprite, 0, TAG_RAIL_END);
-                }
-                break;
-            }
-            case OBJ_BLINK:
-                tile->setDelay(cell->getDelay());
-                break;
-            case OBJ_SPIKE_MOVE: {
-                tile->setDelay(cell->getDelay());
-                const std::string base = plainBlockFile(row, column, theme);
-                if (auto* block = dynamic_cast<GameObject*>(Utils::readNodeFromLayoutFile(base, centre.x, centre.y)))
-                    addChild(block, 2);
-                else
-                    log(LogLevel::Warn, kTag, "cell %d: nothing built from \"%s\"", index, base.c_str());
-                break;
-            }
-            case OBJ_CANNON:
-                tile->setInterval(cell->getInterval());
-                tile->setFiredirection(cell->getFiredirection());
-                break;
-            case OBJ_ROCKET:
-                tile->setRotationSpeed(cell->getRotationSpeed());
-                tile->setRocketFireFactor(cell->getRocketFireWeightFactor());
-                break;
-            case OBJ_ITEM_INVINCIBLE:
-                tile->setEffectiveTime(cell->getEffectiveTime());
-                break;
-            default:
-                break;
-        }
-    }
-
-    int z = 1;
-    if (type == OBJ_CANNON)
-        z = 4;
-    else if (type == OBJ_ENEMY || type == OBJ_THIEF || type == OBJ_SCUTEPI)
-        z = 2;
-    addChild(object, z);
+    GameObject* object = mStageBuilder.buildCell(index, cell, theme, mBall);
+    if (object && cell->getType() == OBJ_BALL) mBall = static_cast<Ball*>(object);
     return object;
 }
 
@@ -622,28 +514,20 @@ void GameLayer::initMap(std::vector<MapData*> cells) {
         if (dm->getFreeItemsForCurrentStage().empty()) {
             if (Node* icon = getChildByTag(TAG_FREE_ITEM_ICON)) icon->removeFromParentAndCleanup(true);
         } else if (!getChildByTag(TAG_FREE_ITEM_ICON)) {
-            Sprite* icon = frameSprite("freeitem.png");
+            Sprite* icon = StageBuilder::frameSprite("freeitem.png");
             icon->setPosition(Point(888, 545));
             addChild(icon, 98, TAG_FREE_ITEM_ICON);
             icon->runAction(RepeatForever::create(Sequence::create(FadeOut::create(0.2f), FadeIn::create(0.2f))));
         }
     }
 
-    mGoalsLeft = 0;
-    mScutepiLeft = 0;
     mCleared = false;
     if (cells.size() != static_cast<std::size_t>(GRID_CELL_COUNT)) log(LogLevel::Warn, kTag, "wrong data!");
 
-    const std::string theme = stageTheme();
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        MapData* cell = cells[i];
-        // An empty slot, or a cell without "type", is an empty cell.
-        if (!cell || cell->getType() == OBJ_NONE) continue;
-        if (!buildCell(static_cast<int>(i), cell, theme)) continue;
-        // Only what was built counts, or the stage could never clear.
-        if (cell->getType() == OBJ_GOAL) ++mGoalsLeft;
-        if (cell->getType() == OBJ_SCUTEPI) ++mScutepiLeft;
-    }
+    const StageBuilder::Stage built = mStageBuilder.build(cells, stageTheme(), mBall);
+    mBall = built.ball;
+    mGoalsLeft = built.goals;
+    mScutepiLeft = built.scutepi;
     // Such a stage is shown but never played.
     if (!mBall) log(LogLevel::Warn, kTag, "wrong data!");
 
@@ -671,11 +555,9 @@ void GameLayer::restartStage() {
     for (GameObject* object : gameObjects())
         removeChild(object, true);
     Utils::removeAllChildWithTag(TAG_RAIL_END, this);
-    initMap(mMapData);
-    mTapPending = false;
-    mTapDirection = 0;
+    initMap(cellList());
+    mTouchSteering.reset();
     mPlayTime = 0;
-    mTapTimer = 0;
     if (mTimeLabel) mTimeLabel->setString("00:00:00");
     Node* panel = Utils::getChildByTagRecursive(this, TAG_RECORD_PANEL);
     if (FBManager::sharedManager()->isSessionActive()) {
@@ -692,7 +574,7 @@ void GameLayer::onRestart(Object*) {
     ++mResetCount;
     if (mPauseMenu) {
         mPauseMenu->removeFromParentAndCleanup(true);
-        releaseAndNull(mPauseMenu);
+        mPauseMenu = nullptr;
     }
     stopFrameStep();
     restartStage();
@@ -746,7 +628,7 @@ void GameLayer::gameOverProcess() {
 
 void GameLayer::onEdit(Object*, ControlEvent) {
     if (mGameState != STATE_PLAYING) return;
-    DataManager::sharedManager()->setEditingMapData(mMapData);
+    DataManager::sharedManager()->setEditingMapData(cellList());
     Utils::replaceScene(TransitionCrossFade::create(0.25f, CreateMapScene::create()));
 }
 
@@ -776,173 +658,24 @@ void GameLayer::onResume(int) {}
 
 // ---- collision world ----
 
-namespace {
-
-// Holds one reference per object for as long as a sub-step needs it, so a
-// handler that removes an object cannot free it under the loop.
-class RetainedObjects {
-public:
-    RetainedObjects() = default;
-    explicit RetainedObjects(std::vector<GameObject*> objects) : objects_(std::move(objects)) {
-        for (GameObject* object : objects_)
-            object->retain();
-    }
-    RetainedObjects(const RetainedObjects&) = delete;
-    RetainedObjects& operator=(const RetainedObjects&) = delete;
-    ~RetainedObjects() {
-        for (GameObject* object : objects_)
-            object->release();
-    }
-    void add(GameObject* object) {
-        object->retain();
-        objects_.push_back(object);
-    }
-    const std::vector<GameObject*>& get() const { return objects_; }
-    bool empty() const { return objects_.empty(); }
-
-private:
-    std::vector<GameObject*> objects_;
-};
-
-bool isHiddenByFallingBlock(const GameObject* object) {
-    const int type = object->getType();
-    return object->mPassThrough || type == OBJ_THIEF || type == OBJ_ENEMY || type == OBJ_SCUTEPI;
-}
-
-bool containsRect(const Rect& outer, const Rect& inner) {
-    return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
-           inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
-}
-
-}  // namespace
-
 void GameLayer::updateGameObjects(float dt) {
     mPlayTime += dt;
     if (mTimeLabel) mTimeLabel->setString(formatPlayTime(mPlayTime));
-
     // The double-tap window counts game time only.
-    mTapTimer += dt;
-    if (mTapTimer > 0.25f) {
-        mTapPending = false;
-        mTapDirection = 0;
-        mTapTimer = 0;
-    }
-
-    // The ball may be replaced while the step runs; keep this one alive.
-    Ball* ball = mBall;
-    if (ball) ball->retain();
-    if (ball) ball->update(dt);
-
-    // The cells keep their storage from step to step; their lists start empty.
-    for (auto& cell : mGridMap)
-        cell.second.clear();
-    mObjectCells.clear();
-
-    // Objects added by a handler (a new bullet) wait for the next sub-step.
-    RetainedObjects snapshot(gameObjects());
-    RetainedObjects contacts;
-    RetainedObjects removals;
-    for (GameObject* object : snapshot.get()) {
-        if (object == ball) continue;
-        if (object->mRemoved) {
-            removals.add(object);
-            continue;
-        }
-        object->update(dt);
-        if (ball && !object->mDisabled && !ball->mDisabled &&
-            object->getBoundingRect().intersectsRect(ball->getBoundingRect())) {
-            contacts.add(object);
-            object->handleCollisionWith(ball);
-        }
-        insertGameObjectIntoMap(object);
-    }
-
-    for (GameObject* mover : snapshot.get()) {
-        if (mover == ball || !mover->mMover || !mover->mMoving) continue;
-        if (mover->getParent() != this) continue;
-        const Rect rect = mover->getBoundingRect();
-        auto cells = mObjectCells.find(mover);
-        if (cells == mObjectCells.end()) continue;
-        // Copies: a handler may enter objects anew.
-        const std::vector<CellKey> keys = cells->second;
-        for (const CellKey& key : keys) {
-            const std::vector<GameObject*> others = mGridMap[key];
-            for (GameObject* other : others) {
-                if (other == mover || mover->mDisabled || other->mDisabled) continue;
-                if (rect.intersectsRect(other->getBoundingRect())) mover->handleCollisionWith(other);
-            }
-        }
-    }
-
-    for (GameObject* object : removals.get())
-        if (object->getParent() == this) removeChild(object, true);
-
-    if (ball && !contacts.empty()) {
-        Array* touched = Array::createWithCapacity(contacts.get().size());
-        for (GameObject* object : contacts.get())
-            touched->addObject(object);
-        ball->handleCollisionWithArray(touched);
-    }
-
-    disableItemsInsideBlock();
-    if (ball) ball->release();
+    mTouchSteering.advance(dt);
+    mCollisionWorld.step(mBall, dt);
 }
 
 void GameLayer::insertGameObjectIntoMap(GameObject* object) {
-    const Point& p = object->getPosition();
-    // Truncation toward zero, as the cells have always been keyed.
-    const int ix = static_cast<int>(p.x - 24);
-    const int iy = static_cast<int>(p.y - 24);
-    const int c = ix / 48;
-    const int r = iy / 48;
-    std::vector<CellKey>& keys = mObjectCells[object];
-    auto enter = [&](int column, int row) {
-        const CellKey key(column, row);
-        mGridMap[key].push_back(object);
-        keys.push_back(key);
-    };
-    enter(c, r);
-    const bool offX = ix % 48 != 0;
-    const bool offY = iy % 48 != 0;
-    if (offX) enter(c + 1, r);
-    if (offY) {
-        enter(c, r + 1);
-        if (offX) enter(c + 1, r + 1);
-    }
+    mCollisionWorld.insertGameObjectIntoMap(object);
 }
 
 void GameLayer::disableItemsInsideBlock() {
-    for (GameObject* candidate : gameObjects()) {
-        if (!isHiddenByFallingBlock(candidate)) continue;
-        bool contained = false;
-        auto cells = mObjectCells.find(candidate);
-        if (cells != mObjectCells.end()) {
-            const Rect rect = candidate->getBoundingRect();
-            for (const CellKey& key : cells->second) {
-                auto entry = mGridMap.find(key);
-                if (entry == mGridMap.end()) continue;
-                for (GameObject* block : entry->second) {
-                    if (block == candidate || block->getType() != OBJ_FALL) continue;
-                    if (containsRect(block->getBoundingRect(), rect)) {
-                        contained = true;
-                        break;
-                    }
-                }
-                if (contained) break;
-            }
-        }
-        candidate->mDisabled = contained;
-    }
+    mCollisionWorld.disableItemsInsideBlock();
 }
 
 bool GameLayer::existCollidingBlockAtPoint(const Point& point) {
-    const float epsilon = 1.1920929e-07f;
-    for (GameObject* object : gameObjects()) {
-        if (object->mDisabled || object->mPassThrough) continue;
-        const Point& p = object->getPosition();
-        if (std::fabs(p.x - point.x) <= epsilon && std::fabs(p.y - point.y) <= epsilon) return true;
-    }
-    return false;
+    return mCollisionWorld.existCollidingBlockAtPoint(point);
 }
 
 // ---- goals and clearing ----
@@ -1018,7 +751,7 @@ void GameLayer::onExitToStage() {
     AdmobManager::sharedManager()->hideAll();
     if (mPauseMenu) {
         mPauseMenu->removeFromParentAndCleanup(true);
-        releaseAndNull(mPauseMenu);
+        mPauseMenu = nullptr;
     }
     Scene* next = DataManager::sharedManager()->getIsSpecialWorldSelected()
                       ? static_cast<Scene*>(SpecialWorldSelectStageScene::create())
@@ -1078,8 +811,8 @@ void GameLayer::touchesBegan(Set* touches) {
     }
     if (!mBall) return;
 
-    const float half = Director::getInstance()->getWinSize().width / 2;
-    const int direction = touch->getLocationInView().x > half ? 1 : -1;
+    const int direction =
+        TouchSteering::sideOf(touch->getLocationInView().x, Director::getInstance()->getWinSize().width);
 
     if (Node* tutorial = Utils::getChildByTagRecursive(this, TAG_START_TUTORIAL)) {
         if (mTutorialPhase == 0) {
@@ -1104,23 +837,7 @@ void GameLayer::touchesBegan(Set* touches) {
     }
 
     if (mGameState != STATE_PLAYING) return;
-    if (mBall->mInRocket) {
-        if (mBall->mRocket) {
-            Node* sprite = mBall->mRocket->getSprite();
-            mBall->fire(sprite ? sprite->getRotation() : mBall->mRocket->getRotation());
-        }
-        return;
-    }
-    if (mTapPending && mTapTimer < 0.25f && mBall->mDoubleJump && direction == mTapDirection) {
-        mBall->doubleJumpTo(direction);
-        mTapPending = false;
-        mTapDirection = 0;
-    } else {
-        mBall->accelerateTo(direction);
-        mTapDirection = direction;
-        mTapPending = true;
-    }
-    mTapTimer = 0;
+    mTouchSteering.touchDown(mBall, direction);
 }
 
 void GameLayer::touchesEnded(Set*) {
@@ -1134,7 +851,7 @@ void GameLayer::touchesCancelled(Set*) {
 void GameLayer::endTouch() {
     if (!mBall) return;
     if (!Utils::getChildByTagRecursive(this, TAG_START_TUTORIAL) || mTutorialPhase == 0) {
-        mBall->accelerateTo(0);
+        mTouchSteering.lift(mBall);
         return;
     }
     // The tutorial waits for the next accepted touch with the world frozen.

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "AdmobDelegate.h"
 #include "BaseLayer.h"
 #include "ChatDialogDelegate.h"
+#include "CollisionWorld.h"
 #include "DialogDelegate.h"
 #include "DialogNickNameDelegate.h"
 #include "FBDelegate.h"
@@ -16,8 +15,10 @@
 #include "MapData.h"
 #include "PauseMenuDelegate.h"
 #include "QVGameMsgBox.h"
+#include "StageBuilder.h"
 #include "StageDialogLine.h"
 #include "TextBoxDelegate.h"
+#include "TouchSteering.h"
 #include "TutorialDelegate.h"
 #include "engine/layout/LayoutReader.h"
 
@@ -79,10 +80,11 @@ enum GameLayerTag {
 constexpr double SUB_STEP = 0.015;
 
 // The play screen: the root of "ui/ui_game_new.ccbi" (960 x 640, anchored at
-// its centre). It builds the stage's objects from its 260 cells, runs the
-// start sequence, steps the world in sub-steps every frame, pauses behind a
-// resume overlay on the back key or in the background, and rebuilds the
-// stage on every restart.
+// its centre). It builds the stage's objects from its 260 cells (through its
+// stage builder), runs the start sequence, steps the world in sub-steps every
+// frame (through its collision world), steers the ball by touch (through its
+// touch steering), pauses behind a resume overlay on the back key or in the
+// background, and rebuilds the stage on every restart.
 class GameLayer : public BaseLayer,
                   public engine::SelectorResolver,
                   public engine::MemberAssigner,
@@ -99,6 +101,8 @@ class GameLayer : public BaseLayer,
                   public DialogNickNameDelegate {
 public:
     static GameLayer* create();
+    // Out of line, where the retained members' types are complete.
+    GameLayer();
     ~GameLayer() override;
     bool init() override;
 
@@ -153,6 +157,8 @@ public:
     void onRestart(engine::Object* sender);
     void changeBgImage();
     void handleGameover();
+    // What killed the ball, as the ball reports it before its game over.
+    void setDeathCause(int cause) { mDeathCause = cause; }
     void gameOverProcess();
     void applyBoughtItems();
 
@@ -189,53 +195,11 @@ public:
     void updateClearRecord();
 
     // (column, row) keys of the spatial hash.
-    using CellKey = std::pair<int, int>;
-
-    std::map<CellKey, std::vector<GameObject*>> mGridMap;
-    std::map<GameObject*, std::vector<CellKey>> mObjectCells;
-    bool mAdTimeoutEnabled = false;
-    Ball* mBall = nullptr;  // a child; not retained
-    int mDeathCount = 0;
-    int mResetCount = 0;
-    float mPlayTime = 0;
-    PauseMenu* mPauseMenu = nullptr;  // retained while set
-    engine::Sprite* mBgImage = nullptr;
-    TextBox* mTextBox = nullptr;  // retained while set
-    engine::LabelTTF* mTimeLabel = nullptr;
-    engine::LabelTTF* mBestRecordLabel = nullptr;
-    engine::LabelTTF* mMyRecordLabel = nullptr;
-    int mGoalsLeft = 0;
-    int mScutepiLeft = 0;
-    int mTutorialPhase = 0;
-    GameState mGameState = STATE_PLAYING;
-    int mItemState = 0;
-    int mTextBoxIndex = 0;
-    float mTapTimer = 0;
-    bool mTapPending = false;
-    int mTapDirection = 0;
-    bool mSkipStage = false;
-    // One reference per cell; never changed by building.
-    std::vector<MapData*> mMapData;
-    std::vector<StageDialogLine> mTextBoxLines;
-    engine::ControlButton* mEditBtn = nullptr;
-    engine::MenuItemImage* mPauseBtn = nullptr;
-    engine::Node* mLoadingNode = nullptr;  // retained while set
-    int mDeathCause = 0;
-    bool mSkipNextFrame = false;
-    bool mGameOverPending = false;
-    engine::Node* mWarningNode = nullptr;  // retained while set
-    float mWarningTimeLeft = 0;
-    // What the background interrupted, put back in the foreground.
-    GameState mStateBeforeBackground = STATE_PLAYING;
-    // The entering transition ended behind the resume overlay; the start
-    // sequence waits for the overlay to go.
-    bool mStartPending = false;
-    // The stage was cleared since it was last built: no second clear.
-    bool mCleared = false;
-    // The frame step was stopped during this frame: no further sub-steps.
-    bool mFrameStepStopped = false;
+    using CellKey = CollisionWorld::CellKey;
 
 private:
+    friend struct GameLayerTestAccess;
+
     std::vector<GameObject*> gameObjects() const;
     void pauseGameObjects();
     void resumeGameObjects();
@@ -256,4 +220,48 @@ private:
     GameObject* buildCell(int index, MapData* cell, const std::string& theme);
     // The narrow-screen margin: what a 1136-wide layout loses on each side.
     static float hiddenWidth();
+    // The cells as the stage builder and the editor take them.
+    std::vector<MapData*> cellList() const;
+
+    CollisionWorld mCollisionWorld{this};
+    StageBuilder mStageBuilder{this};
+    TouchSteering mTouchSteering;
+    bool mAdTimeoutEnabled = false;
+    Ball* mBall = nullptr;  // a child; not retained
+    int mDeathCount = 0;
+    int mResetCount = 0;
+    float mPlayTime = 0;
+    engine::Ref<PauseMenu> mPauseMenu;
+    engine::Ref<engine::Sprite> mBgImage;
+    engine::Ref<TextBox> mTextBox;
+    engine::Ref<engine::LabelTTF> mTimeLabel;
+    engine::Ref<engine::LabelTTF> mBestRecordLabel;
+    engine::Ref<engine::LabelTTF> mMyRecordLabel;
+    int mGoalsLeft = 0;
+    int mScutepiLeft = 0;
+    int mTutorialPhase = 0;
+    GameState mGameState = STATE_PLAYING;
+    int mItemState = 0;
+    int mTextBoxIndex = 0;
+    bool mSkipStage = false;
+    // Never changed by building.
+    std::vector<engine::Ref<MapData>> mMapData;
+    std::vector<StageDialogLine> mTextBoxLines;
+    engine::Ref<engine::ControlButton> mEditBtn;
+    engine::Ref<engine::MenuItemImage> mPauseBtn;
+    engine::Ref<engine::Node> mLoadingNode;
+    int mDeathCause = 0;
+    bool mSkipNextFrame = false;
+    bool mGameOverPending = false;
+    engine::Ref<engine::Node> mWarningNode;
+    [[maybe_unused]] float mWarningTimeLeft = 0;
+    // What the background interrupted, put back in the foreground.
+    GameState mStateBeforeBackground = STATE_PLAYING;
+    // The entering transition ended behind the resume overlay; the start
+    // sequence waits for the overlay to go.
+    bool mStartPending = false;
+    // The stage was cleared since it was last built: no second clear.
+    bool mCleared = false;
+    // The frame step was stopped during this frame: no further sub-steps.
+    bool mFrameStepStopped = false;
 };

@@ -9,8 +9,6 @@ GameObject::~GameObject() {
     // A manager kept elsewhere must not call back into a gone object.
     if (AnimationManager* manager = AnimationManager::fromNode(this))
         if (manager->getDelegate() == this) manager->setDelegate(nullptr);
-    releaseAndNull(mSprite);
-    releaseAndNull(mBoundingBox);
 }
 
 void GameObject::animationCompleted(const std::string&) {}

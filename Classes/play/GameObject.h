@@ -6,10 +6,7 @@
 #include "engine/layout/AnimationManager.h"
 #include "engine/layout/NodeLoader.h"
 #include "engine/nodes/Node.h"
-
-namespace engine {
-class Sprite;
-}
+#include "engine/nodes/Sprite.h"
 
 // Base of everything on the play field (the ball, the stage tiles and the
 // cannon bullets): each is the root of its own layout file under
@@ -54,8 +51,8 @@ public:
 
     float mWidth = 0;
     float mHeight = 0;
-    engine::Sprite* mSprite = nullptr;     // bound by the subclass, retained
-    engine::Node* mBoundingBox = nullptr;  // bound by the subclass, retained
+    engine::Ref<engine::Sprite> mSprite;     // bound by the subclass
+    engine::Ref<engine::Node> mBoundingBox;  // bound by the subclass
     int mType = OBJ_NONE;
     float mVx = 0;
     float mVy = 0;

@@ -1,10 +1,9 @@
 #include "Tutorial.h"
 
+
 using namespace engine;
 
-Tutorial::~Tutorial() {
-    releaseAndNull(mBtnDone);
-}
+Tutorial::~Tutorial() = default;
 
 void Tutorial::updateBackgroundScale() {
     Node* background = getChildByTag(kBackgroundTag);

@@ -23,8 +23,8 @@ public:
     bool onAssignMember(engine::Object* target, const std::string& memberName, engine::Node* node) override;
     engine::SelMenuHandler onResolveMenuSelector(engine::Object* target, const std::string& selectorName) override;
 
-    TutorialDelegate* mDelegate = nullptr;      // not owned
-    engine::MenuItemImage* mBtnDone = nullptr;  // retained
+    TutorialDelegate* mDelegate = nullptr;  // not owned
+    engine::Ref<engine::MenuItemImage> mBtnDone;
 };
 
 using TutorialBuilderLoader = BuilderLoader<Tutorial, engine::NodeLoader>;

@@ -32,7 +32,7 @@ protected:
         std::vector<float> out;
         for (int i = 0; i < n; ++i) {
             ball->update(kStep);
-            out.push_back(ball->mVx);
+            out.push_back(ball->getVx());
         }
         return out;
     }
@@ -51,11 +51,11 @@ TEST_F(BallMovementTest, HoldingASideAcceleratesToTheCap) {
     ball->accelerateTo(1);
     EXPECT_EQ(vxOver(10), (std::vector<float>{20, 40, 60, 80, 100, 120, 140, 160, 180, 180}));
     // Gravity acts while the input is held.
-    EXPECT_LT(ball->mVy, 0);
+    EXPECT_LT(ball->getVy(), 0);
 }
 
 TEST_F(BallMovementTest, AboveTheCapTheBallSlowsBackOrTurnsWithoutLimit) {
-    ball->mVx = 375;
+    ball->setVx(375);
     ball->accelerateTo(1);
     std::vector<float> v = vxOver(30);
     EXPECT_EQ(v[0], 367);
@@ -66,7 +66,7 @@ TEST_F(BallMovementTest, AboveTheCapTheBallSlowsBackOrTurnsWithoutLimit) {
         EXPECT_GT(*it, 180);
     EXPECT_EQ(v.back(), 180);
 
-    ball->mVx = 375;
+    ball->setVx(375);
     ball->accelerateTo(-1);
     v = vxOver(12);
     EXPECT_EQ(v[0], 355);
@@ -77,41 +77,41 @@ TEST_F(BallMovementTest, AboveTheCapTheBallSlowsBackOrTurnsWithoutLimit) {
 }
 
 TEST_F(BallMovementTest, ReleasingSlowsToZeroWithoutTurning) {
-    ball->mVx = 13;
+    ball->setVx(13);
     ball->accelerateTo(0);
     EXPECT_EQ(vxOver(3), (std::vector<float>{5, 0, 0}));
-    ball->mVx = -13;
+    ball->setVx(-13);
     EXPECT_EQ(vxOver(2), (std::vector<float>{-5, 0}));
 }
 
 TEST_F(BallMovementTest, FloatModeSinksAndRises) {
-    ball->mFloat = true;
+    BallAccess::floating(ball) = true;
     ball->update(kStep);
     ball->update(kStep);
-    EXPECT_FLOAT_EQ(ball->mVy, -16);
-    ball->mVy = -500;
+    EXPECT_FLOAT_EQ(ball->getVy(), -16);
+    ball->setVy(-500);
     ball->update(kStep);
     // No limit on the way down.
-    EXPECT_FLOAT_EQ(ball->mVy, -508);
+    EXPECT_FLOAT_EQ(ball->getVy(), -508);
 
-    ball->mVy = 0;
+    ball->setVy(0);
     ball->accelerateTo(1);
     ball->update(kStep);
-    EXPECT_FLOAT_EQ(ball->mVy, 9.333f);
-    EXPECT_FLOAT_EQ(ball->mVx, 12);
+    EXPECT_FLOAT_EQ(ball->getVy(), 9.333f);
+    EXPECT_FLOAT_EQ(ball->getVx(), 12);
     for (int i = 0; i < 60; ++i)
         ball->update(kStep);
-    EXPECT_FLOAT_EQ(ball->mVy, 400);
-    EXPECT_FLOAT_EQ(ball->mVx, 300);
+    EXPECT_FLOAT_EQ(ball->getVy(), 400);
+    EXPECT_FLOAT_EQ(ball->getVx(), 300);
 }
 
 TEST_F(BallMovementTest, ThirtyFramesASecondDoubleTheInputNotTheGravity) {
-    layer->mBall = ball;
+    LayerAccess::ball(layer) = ball;
     layer->addChild(ball, 5);
     ball->accelerateTo(1);
     layer->update(1.f / 30.f);
-    EXPECT_FLOAT_EQ(ball->mVx, 40);
-    EXPECT_NEAR(ball->mVy, -1000.f / 30.f, 1e-3);
+    EXPECT_FLOAT_EQ(ball->getVx(), 40);
+    EXPECT_NEAR(ball->getVy(), -1000.f / 30.f, 1e-3);
 }
 
 TEST_F(BallMovementTest, LaunchAngleAndSpeed) {
@@ -127,37 +127,37 @@ TEST_F(BallMovementTest, LaunchAngleAndSpeed) {
         MapTile* rocket = makeTile(OBJ_ROCKET, Point(480, 320));
         rocket->setRocketFireFactor(c.factor);
         ball->setRocket(rocket);
-        ball->mInRocket = true;
+        BallAccess::inRocket(ball) = true;
         ball->setVisible(false);
-        ball->mAccelerating = true;
+        BallAccess::accelerating(ball) = true;
         ball->fire(c.rotation);
-        EXPECT_NEAR(ball->mVx, c.vx, 1e-3) << c.rotation;
-        EXPECT_NEAR(ball->mVy, c.vy, 1e-3) << c.rotation;
-        EXPECT_FALSE(ball->mInRocket);
+        EXPECT_NEAR(ball->getVx(), c.vx, 1e-3) << c.rotation;
+        EXPECT_NEAR(ball->getVy(), c.vy, 1e-3) << c.rotation;
+        EXPECT_FALSE(BallAccess::inRocket(ball));
         EXPECT_TRUE(ball->isVisible());
-        EXPECT_FALSE(ball->mAccelerating);
-        EXPECT_EQ(ball->mRocket, nullptr);
-        EXPECT_EQ(ball->mLastRocket, rocket);
-        EXPECT_EQ(ball->mGravity, 1000);
-        EXPECT_EQ(ball->mDeceleration, 0);
+        EXPECT_FALSE(BallAccess::accelerating(ball));
+        EXPECT_EQ(ball->getRocket(), nullptr);
+        EXPECT_EQ(BallAccess::lastRocket(ball), rocket);
+        EXPECT_EQ(BallAccess::gravity(ball), 1000);
+        EXPECT_EQ(BallAccess::deceleration(ball), 0);
     }
 }
 
 TEST_F(BallMovementTest, ReverseControlsTurnInputButNotDoubleJumps) {
-    ball->mReverse = true;
+    BallAccess::reverse(ball) = true;
     ball->accelerateTo(1);
     ball->update(kStep);
-    EXPECT_EQ(ball->mVx, -20);
-    ball->mDoubleJump = true;
+    EXPECT_EQ(ball->getVx(), -20);
+    BallAccess::doubleJump(ball) = true;
     ball->doubleJumpTo(1);
-    EXPECT_EQ(ball->mVx, 430);
-    EXPECT_EQ(ball->mVy, 300);
-    EXPECT_FALSE(ball->mDoubleJump);
+    EXPECT_EQ(ball->getVx(), 430);
+    EXPECT_EQ(ball->getVy(), 300);
+    EXPECT_FALSE(BallAccess::doubleJump(ball));
     // An infinite double jump is not used up.
-    ball->mDoubleJump = ball->mInfiniteDoubleJump = true;
+    BallAccess::doubleJump(ball) = BallAccess::infiniteDoubleJump(ball) = true;
     ball->doubleJumpTo(-1);
-    EXPECT_TRUE(ball->mDoubleJump);
-    EXPECT_EQ(ball->mVx, -430);
+    EXPECT_TRUE(BallAccess::doubleJump(ball));
+    EXPECT_EQ(ball->getVx(), -430);
 }
 
 TEST_F(BallMovementTest, LeavingTheFieldKillsAndReportsLater) {
@@ -170,34 +170,34 @@ TEST_F(BallMovementTest, LeavingTheFieldKillsAndReportsLater) {
     };
     for (const auto& c : cases) {
         Ball* b = makeBall(c.at);
-        b->mGravity = 0;
+        BallAccess::gravity(b) = 0;
         b->update(0);
-        EXPECT_EQ(b->mDead, c.dies) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(BallAccess::dead(b), c.dies) << c.at.x << "," << c.at.y;
         EXPECT_EQ(b->mDisabled, c.dies);
-        EXPECT_EQ(b->mDeathCause, c.dies ? DEATH_FALL : 0);
+        EXPECT_EQ(BallAccess::deathCause(b), c.dies ? DEATH_FALL : 0);
         EXPECT_TRUE(b->isVisible());
     }
 
     onStage();
     clearPlayed();
     ball->setPosition(Point(480, -119));
-    ball->mVy = -600;
+    ball->setVy(-600);
     ball->update(kStep);
-    ASSERT_TRUE(ball->mDead);
+    ASSERT_TRUE(BallAccess::dead(ball));
     EXPECT_EQ(played(), std::vector<int>{FX_DIE});
     // A dead ball neither moves nor double-jumps.
     const Point at = ball->getPosition();
-    ball->mDoubleJump = true;
+    BallAccess::doubleJump(ball) = true;
     ball->doubleJumpTo(1);
     ball->update(kStep);
     EXPECT_EQ(ball->getPosition(), at);
-    EXPECT_EQ(ball->mVx, 0);
+    EXPECT_EQ(ball->getVx(), 0);
 
     FrameDriver::advance(0.65f);
-    EXPECT_FALSE(layer->mGameOverPending);
+    EXPECT_FALSE(LayerAccess::gameOverPending(layer));
     FrameDriver::advance(0.1f);
-    EXPECT_TRUE(layer->mGameOverPending);
-    EXPECT_EQ(layer->mDeathCause, DEATH_FALL);
+    EXPECT_TRUE(LayerAccess::gameOverPending(layer));
+    EXPECT_EQ(LayerAccess::deathCause(layer), DEATH_FALL);
 }
 
 TEST_F(BallMovementTest, TheLauncherTakesBallsAgainAfterATenthOfASecond) {
@@ -206,13 +206,13 @@ TEST_F(BallMovementTest, TheLauncherTakesBallsAgainAfterATenthOfASecond) {
     ball->getParent()->addChild(rocket);
     rocket->mDisabled = true;
     ball->setRocket(rocket);
-    ball->mInRocket = true;
+    BallAccess::inRocket(ball) = true;
     ball->fire(0);
     FrameDriver::advance(0.08f);
     EXPECT_TRUE(rocket->mDisabled);
     FrameDriver::advance(0.04f);
     EXPECT_FALSE(rocket->mDisabled);
-    EXPECT_EQ(ball->mLastRocket, nullptr);
+    EXPECT_EQ(BallAccess::lastRocket(ball), nullptr);
 }
 
 TEST_F(BallMovementTest, CostumeNamesWithTheirFallBacks) {
@@ -232,12 +232,12 @@ TEST_F(BallMovementTest, CostumeNamesWithTheirFallBacks) {
         scene->addChild(b);
         Director::getInstance()->runWithScene(scene);
         FrameDriver::frame();
-        EXPECT_EQ(b->mBounceAnim, c.bounce) << c.uid;
-        EXPECT_EQ(b->mVerticalBounceAnim, c.vertical) << c.uid;
-        EXPECT_EQ(b->mHorizontalBounceAnim, c.horizontal) << c.uid;
+        EXPECT_EQ(BallAccess::bounceAnim(b), c.bounce) << c.uid;
+        EXPECT_EQ(BallAccess::verticalBounceAnim(b), c.vertical) << c.uid;
+        EXPECT_EQ(BallAccess::horizontalBounceAnim(b), c.horizontal) << c.uid;
         EXPECT_TRUE(b->mMover);
-        EXPECT_EQ(b->mGravity, 1000);
-        EXPECT_EQ(b->mDeceleration, 8);
+        EXPECT_EQ(BallAccess::gravity(b), 1000);
+        EXPECT_EQ(BallAccess::deceleration(b), 8);
         Director::getInstance()->reset();
     }
 }
@@ -251,7 +251,7 @@ TEST_F(BallMovementTest, WorldEightIsAlwaysNaked) {
     dm->setSelectedWorldIndex(static_cast<int>(it - worlds.begin()));
     dm->setSelectedCostumeUid("costume.none");
     onStage();
-    EXPECT_EQ(ball->mBounceAnim, "naked");
-    EXPECT_EQ(ball->mVerticalBounceAnim, "bounce_vertical_naked");
-    EXPECT_EQ(ball->mHorizontalBounceAnim, "bounce_horizontal_naked");
+    EXPECT_EQ(BallAccess::bounceAnim(ball), "naked");
+    EXPECT_EQ(BallAccess::verticalBounceAnim(ball), "bounce_vertical_naked");
+    EXPECT_EQ(BallAccess::horizontalBounceAnim(ball), "bounce_horizontal_naked");
 }

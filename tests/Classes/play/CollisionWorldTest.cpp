@@ -11,9 +11,8 @@ namespace {
 
 const float kStep = 1.f / 60.f;
 
-std::vector<GameLayer::CellKey> keysOf(GameLayer* layer, GameObject* o) {
-    auto it = layer->mObjectCells.find(o);
-    return it == layer->mObjectCells.end() ? std::vector<GameLayer::CellKey>{} : it->second;
+std::vector<CollisionWorld::CellKey> keysOf(GameLayer* layer, GameObject* o) {
+    return LayerAccess::world(layer).cellsOf(o);
 }
 
 }  // namespace
@@ -21,7 +20,7 @@ std::vector<GameLayer::CellKey> keysOf(GameLayer* layer, GameObject* o) {
 using CollisionWorldTest = PlayFieldTest;
 
 TEST_F(CollisionWorldTest, HashCellsTruncateTowardZero) {
-    using Keys = std::vector<GameLayer::CellKey>;
+    using Keys = std::vector<CollisionWorld::CellKey>;
     const struct {
         Point at;
         Keys keys;
@@ -34,19 +33,18 @@ TEST_F(CollisionWorldTest, HashCellsTruncateTowardZero) {
         {{24 + 48 * 19, 24 + 48 * 12}, {{19, 12}}},
     };
     for (const auto& c : cases) {
-        layer->mGridMap.clear();
-        layer->mObjectCells.clear();
+        CollisionWorld world(layer);
         TestObject* o = TestObject::make(OBJ_NORMAL, c.at);
-        layer->insertGameObjectIntoMap(o);
-        EXPECT_EQ(keysOf(layer, o), c.keys) << c.at.x << "," << c.at.y;
+        world.insertGameObjectIntoMap(o);
+        EXPECT_EQ(world.cellsOf(o), c.keys) << c.at.x << "," << c.at.y;
         for (const auto& key : c.keys)
-            EXPECT_EQ(layer->mGridMap[key], std::vector<GameObject*>{o});
+            EXPECT_EQ(world.objectsIn(key), std::vector<GameObject*>{o});
     }
 }
 
 TEST_F(CollisionWorldTest, ContactsComeInChildOrderAndSeeTheBallMoved) {
     Ball* ball = addBall(Point(200, 200));
-    ball->mGravity = 0;
+    BallAccess::gravity(ball) = 0;
     // z 1 before z 2 whatever the order of addition.
     TestObject* late = add(OBJ_NORMAL, Point(200, 200), 2);
     TestObject* first = add(OBJ_NORMAL, Point(200, 200), 1);
@@ -71,34 +69,34 @@ TEST_F(CollisionWorldTest, ContactsComeInChildOrderAndSeeTheBallMoved) {
 
 TEST_F(CollisionWorldTest, DisabledObjectsAndBallMakeNoContact) {
     Ball* ball = addBall(Point(200, 200));
-    ball->mGravity = 0;
+    BallAccess::gravity(ball) = 0;
     TestObject* o = add(OBJ_NORMAL, Point(200, 180));
     o->mDisabled = true;
-    ball->mDeceleration = 0;
+    BallAccess::deceleration(ball) = 0;
     layer->updateGameObjects(kStep);
     EXPECT_TRUE(o->touched.empty());
     // Without contacts the resolution does not run, so the rates stay.
-    EXPECT_EQ(ball->mDeceleration, 0);
+    EXPECT_EQ(BallAccess::deceleration(ball), 0);
 
     o->mDisabled = false;
     ball->mDisabled = true;
     layer->updateGameObjects(kStep);
     EXPECT_TRUE(o->touched.empty());
-    EXPECT_EQ(ball->mDeceleration, 0);
+    EXPECT_EQ(BallAccess::deceleration(ball), 0);
 
     ball->mDisabled = false;
     layer->updateGameObjects(kStep);
     EXPECT_EQ(o->touched, std::vector<GameObject*>{ball});
     // The resolution ran on the solid contact.
-    EXPECT_EQ(ball->mDeceleration, 8);
+    EXPECT_EQ(BallAccess::deceleration(ball), 8);
 }
 
 TEST_F(CollisionWorldTest, AFlaggedObjectGoesInTheNextSubStepTestedAgainstNothing) {
     Ball* ball = addBall(Point(200, 400));
-    ball->mGravity = 0;
+    BallAccess::gravity(ball) = 0;
     TestObject* mover = add(OBJ_ENEMY_FALL, Point(600, 100));
     mover->mMover = true;
-    mover->mVy = -1;
+    mover->setVy(-1);
     TestObject* doomed = add(OBJ_NORMAL, Point(600, 100));
     doomed->retain();
     layer->updateGameObjects(kStep);
@@ -111,12 +109,12 @@ TEST_F(CollisionWorldTest, AFlaggedObjectGoesInTheNextSubStepTestedAgainstNothin
     EXPECT_TRUE(mover->touched.empty());
     EXPECT_EQ(doomed->steps, steps);
     EXPECT_EQ(doomed->getParent(), nullptr);
-    EXPECT_EQ(layer->mObjectCells.count(doomed), 0u);
+    EXPECT_TRUE(keysOf(layer, doomed).empty());
     doomed->release();
 }
 
 TEST_F(CollisionWorldTest, ObjectsAddedDuringTheLoopWaitForTheNextSubStep) {
-    addBall(Point(200, 400))->mGravity = 0;
+    BallAccess::gravity(addBall(Point(200, 400))) = 0;
     TestObject* cannon = add(OBJ_CANNON, Point(600, 100));
     TestObject* bullet = nullptr;
     cannon->onStep = [&bullet, this](TestObject*) {
@@ -132,28 +130,28 @@ TEST_F(CollisionWorldTest, ObjectsAddedDuringTheLoopWaitForTheNextSubStep) {
 }
 
 TEST_F(CollisionWorldTest, MoverTestsAreOneWayAndRunOncePerSharedCell) {
-    addBall(Point(200, 500))->mGravity = 0;
+    BallAccess::gravity(addBall(Point(200, 500))) = 0;
     // The mover sits between two rows, over a block of the lower row: they
     // share the block's cell and the one to its right.
     TestObject* block = add(OBJ_NORMAL, Point(300, 120));
     TestObject* enemy = add(OBJ_ENEMY_FALL, Point(301, 150));
     enemy->mMover = true;
-    enemy->mVy = -60;
+    enemy->setVy(-60);
     layer->updateGameObjects(kStep);
-    const std::vector<GameLayer::CellKey> shared = keysOf(layer, block);
+    const std::vector<CollisionWorld::CellKey> shared = keysOf(layer, block);
     ASSERT_EQ(shared.size(), 2u);
     EXPECT_EQ(enemy->touched, (std::vector<GameObject*>{block, block}));
     EXPECT_TRUE(block->touched.empty());
 
     // A still mover tests nothing.
     enemy->touched.clear();
-    enemy->mVy = 0;
+    enemy->setVy(0);
     layer->updateGameObjects(kStep);
     EXPECT_TRUE(enemy->touched.empty());
 }
 
 TEST_F(CollisionWorldTest, FallingBlocksHideWhatLiesInside) {
-    addBall(Point(200, 500))->mGravity = 0;
+    BallAccess::gravity(addBall(Point(200, 500))) = 0;
     TestObject* fall = add(OBJ_FALL, Point(600, 200));
     TestObject* item = add(OBJ_ITEM_FLOAT, Point(600, 200));
     item->mPassThrough = true;
@@ -172,10 +170,36 @@ TEST_F(CollisionWorldTest, FallingBlocksHideWhatLiesInside) {
     EXPECT_FALSE(wall->mDisabled);
 
     // The block falls away: the item is back in the same sub-step.
-    fall->mVy = -60;
+    fall->setVy(-60);
     layer->updateGameObjects(kStep);
     EXPECT_FALSE(item->mDisabled);
     EXPECT_TRUE(enemy->mDisabled);
+}
+
+TEST_F(CollisionWorldTest, TheInsidePassSeesTheObjectsAsTheStepLeavesThem) {
+    BallAccess::gravity(addBall(Point(200, 500))) = 0;
+    add(OBJ_FALL, Point(600, 200));
+    TestObject* hidden = add(OBJ_ENEMY, Point(600, 200));
+    hidden->setBox(Size(20, 20));
+    // A handler adds a switched-off enemy inside the block, among the other
+    // children or after them all: not entered in the hash before the next
+    // sub-step, it is inside nothing yet.
+    for (int z : {2, 10}) {
+        TestObject* added = nullptr;
+        hidden->onStep = [&added, z, this](TestObject*) {
+            if (added) return;
+            added = TestObject::make(OBJ_ENEMY, Point(600, 200), Size(20, 20));
+            added->mDisabled = true;
+            layer->addChild(added, z);
+        };
+        layer->updateGameObjects(kStep);
+        ASSERT_NE(added, nullptr);
+        EXPECT_TRUE(hidden->mDisabled);
+        EXPECT_FALSE(added->mDisabled) << z;
+        layer->updateGameObjects(kStep);
+        EXPECT_TRUE(added->mDisabled) << z << ": entered now, and inside the block";
+        layer->removeChild(added, true);
+    }
 }
 
 TEST_F(CollisionWorldTest, BlockAtPointMatchesExactPositions) {

@@ -5,6 +5,7 @@
 
 #include "Ball.h"
 #include "GameLayer.h"
+#include "GameLayerTestAccess.h"
 #include "GameObject.h"
 #include "LayoutLoaders.h"
 #include "MapTile.h"
@@ -17,6 +18,7 @@
 #include "support/ResourceScope.h"
 
 using namespace engine;
+using LayerAccess = GameLayerTestAccess;
 using testsupport::FrameDriver;
 
 namespace {
@@ -151,12 +153,12 @@ TEST_F(GameObjectTest, GameOverReachesOnlyThePlayScreen) {
     MapTile* tile = MapTile::create();
     BaseLayer::setRunningLayer(game);
     tile->handleGameover();
-    EXPECT_TRUE(game->mGameOverPending);
+    EXPECT_TRUE(LayerAccess::gameOverPending(game));
 
-    game->mGameOverPending = false;
+    LayerAccess::gameOverPending(game) = false;
     BaseLayer::setRunningLayer(createAutoreleased<BaseLayer>());
     tile->handleGameover();
-    EXPECT_FALSE(game->mGameOverPending) << "another screen is not the play screen";
+    EXPECT_FALSE(LayerAccess::gameOverPending(game)) << "another screen is not the play screen";
     BaseLayer::setRunningLayer(nullptr);
 }
 

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "Ball.h"
+#include "BallTestAccess.h"
 #include "BaseLayer.h"
 #include "Effect.h"
 #include "GameLayer.h"
+#include "GameLayerTestAccess.h"
 #include "LayoutLoaders.h"
 #include "GameObject.h"
 #include "MapTile.h"
@@ -21,6 +23,9 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+
+using BallAccess = BallTestAccess;
+using LayerAccess = GameLayerTestAccess;
 
 // A game object built without a layout file: its box is centred on its
 // position; its step moves it by its velocity; it records its contacts.
@@ -35,9 +40,7 @@ public:
         return o;
     }
     void setBox(const engine::Size& size) {
-        releaseAndNull(mBoundingBox);
         mBoundingBox = engine::Node::create();
-        mBoundingBox->retain();
         mBoundingBox->setContentSize(size);
         mBoundingBox->setAnchorPoint(engine::Point(0.5f, 0.5f));
         mBoundingBox->setPosition(engine::Point(0, 0));
@@ -65,7 +68,6 @@ inline MapTile* makeTile(int type, const engine::Point& at, const engine::Size& 
     tile->mType = type;
     tile->setPosition(at);
     tile->mBoundingBox = engine::Node::create();
-    tile->mBoundingBox->retain();
     tile->mBoundingBox->setContentSize(size);
     tile->mBoundingBox->setAnchorPoint(engine::Point(0.5f, 0.5f));
     tile->mPassThrough = type == OBJ_GOAL || type == OBJ_ITEM_DOUBLEJUMP || type == OBJ_ITEM_INFINITE_DOUBLEJUMP ||
@@ -78,14 +80,12 @@ inline MapTile* makeTile(int type, const engine::Point& at, const engine::Size& 
 inline Ball* makeBall(const engine::Point& at) {
     Ball* ball = Ball::create();
     ball->mBoundingBox = engine::Node::create();
-    ball->mBoundingBox->retain();
     ball->mBoundingBox->setContentSize(engine::Size(40, 40));
     ball->mBoundingBox->setAnchorPoint(engine::Point(0.5f, 0.5f));
-    ball->setPosition(at);
     ball->mMover = true;
     ball->mType = OBJ_BALL;
-    ball->mGravity = 1000;
-    ball->mDeceleration = 8;
+    // At the point, with the rates of play.
+    ball->reset(at);
     return ball;
 }
 
@@ -117,7 +117,7 @@ protected:
 
     Ball* addBall(const engine::Point& at) {
         Ball* ball = makeBall(at);
-        layer->mBall = ball;
+        LayerAccess::ball(layer) = ball;
         layer->addChild(ball, 5);
         return ball;
     }

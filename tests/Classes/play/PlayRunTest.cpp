@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "Ball.h"
+#include "BallTestAccess.h"
 #include "DataManager.h"
+#include "GameLayerTestAccess.h"
 #include "GameObject.h"
 #include "SoundManager.h"
 #include "Utils.h"
@@ -15,6 +17,8 @@
 #include "support/jvm/PlayDriver.h"
 
 using namespace engine;
+using BallAccess = BallTestAccess;
+using LayerAccess = GameLayerTestAccess;
 using testsupport::TouchInjector;
 
 namespace {
@@ -60,11 +64,11 @@ TEST_F(PlayRunTest, HoldingEachSideInTurnClearsTheStage) {
     ASSERT_GE(dm->getStageClearReward(uid), 1);
     const int diamonds = dm->getUserDiamond();
     GameLayer* game = open();
-    ASSERT_TRUE(runUntil([&] { return game->mGameState == STATE_PLAYING && game->mBall; }));
-    ASSERT_EQ(game->mGoalsLeft, 2);
+    ASSERT_TRUE(runUntil([&] { return LayerAccess::gameState(game) == STATE_PLAYING && LayerAccess::ball(game); }));
+    ASSERT_EQ(LayerAccess::goalsLeft(game), 2);
 
     touch.began(0, kRight);
-    ASSERT_TRUE(runUntil([&] { return game->mGoalsLeft == 1; }));
+    ASSERT_TRUE(runUntil([&] { return LayerAccess::goalsLeft(game) == 1; }));
     touch.ended(0, kRight);
     touch.began(0, kLeft);
     ASSERT_TRUE(runUntil([&] { return dm->isClearedStageUid(uid); }));
@@ -72,28 +76,28 @@ TEST_F(PlayRunTest, HoldingEachSideInTurnClearsTheStage) {
     EXPECT_EQ(dm->getUserDiamond(), diamonds + dm->getStageClearReward(uid));
 
     // The frame step is stopped: nothing moves any more.
-    const Point at = game->mBall->getPosition();
-    const float time = game->mPlayTime;
+    const Point at = LayerAccess::ball(game)->getPosition();
+    const float time = LayerAccess::playTime(game);
     frames(10);
-    EXPECT_EQ(game->mBall->getPosition(), at);
-    EXPECT_EQ(game->mPlayTime, time);
+    EXPECT_EQ(LayerAccess::ball(game)->getPosition(), at);
+    EXPECT_EQ(LayerAccess::playTime(game), time);
 }
 
 TEST_F(PlayRunTest, ASpikeKillsAndTheStageIsRebuilt) {
     selectStage(kWorld01, 2);
     GameLayer* game = open();
-    ASSERT_TRUE(runUntil([&] { return game->mGameState == STATE_PLAYING && game->mBall; }));
+    ASSERT_TRUE(runUntil([&] { return LayerAccess::gameState(game) == STATE_PLAYING && LayerAccess::ball(game); }));
     std::vector<Point> cells;
     for (GameObject* o : objects())
         cells.push_back(o->getPosition());
 
     AudioEngine::getInstance()->clearCalls();
     touch.began(0, kRight);
-    Ball* ball = game->mBall;
+    Ball* ball = LayerAccess::ball(game);
     ball->retain();
-    ASSERT_TRUE(runUntil([&] { return ball->mDead; }));
+    ASSERT_TRUE(runUntil([&] { return BallAccess::dead(ball); }));
     touch.ended(0, kRight);
-    EXPECT_EQ(ball->mDeathCause, OBJ_SPIKE);
+    EXPECT_EQ(BallAccess::deathCause(ball), OBJ_SPIKE);
     EXPECT_TRUE(playedFX(FX_DIE));
     EXPECT_FALSE(ball->isVisible());
 
@@ -101,53 +105,53 @@ TEST_F(PlayRunTest, ASpikeKillsAndTheStageIsRebuilt) {
     int frameCount = 0;
     ASSERT_TRUE(runUntil([&] {
         ++frameCount;
-        return game->mGameOverPending;
+        return LayerAccess::gameOverPending(game);
     }));
     EXPECT_NEAR(frameCount / 60.f, 1.5f, 0.05f);
     frame();
     ball->release();
-    EXPECT_FALSE(game->mGameOverPending);
-    EXPECT_EQ(game->mDeathCount, 1);
-    EXPECT_EQ(game->mResetCount, 0);
-    EXPECT_EQ(game->mDeathCause, OBJ_SPIKE);
-    EXPECT_EQ(game->mTimeLabel->getString(), "00:00:00");
-    ASSERT_NE(game->mBall, nullptr);
-    EXPECT_NE(game->mBall, ball);
+    EXPECT_FALSE(LayerAccess::gameOverPending(game));
+    EXPECT_EQ(LayerAccess::deathCount(game), 1);
+    EXPECT_EQ(LayerAccess::resetCount(game), 0);
+    EXPECT_EQ(LayerAccess::deathCause(game), OBJ_SPIKE);
+    EXPECT_EQ(LayerAccess::timeLabel(game)->getString(), "00:00:00");
+    ASSERT_NE(LayerAccess::ball(game), nullptr);
+    EXPECT_NE(LayerAccess::ball(game), ball);
     std::vector<Point> rebuilt;
     for (GameObject* o : objects())
         rebuilt.push_back(o->getPosition());
     EXPECT_EQ(rebuilt, cells);
 
     // The frame after the rebuild advances nothing; play goes on after it.
-    const Point start = game->mBall->getPosition();
+    const Point start = LayerAccess::ball(game)->getPosition();
     frame();
-    EXPECT_EQ(game->mBall->getPosition(), start);
-    EXPECT_EQ(game->mPlayTime, 0);
+    EXPECT_EQ(LayerAccess::ball(game)->getPosition(), start);
+    EXPECT_EQ(LayerAccess::playTime(game), 0);
     frame();
-    EXPECT_GT(game->mPlayTime, 0);
+    EXPECT_GT(LayerAccess::playTime(game), 0);
     // Gravity acts from this step; the move uses the speed held before it.
-    EXPECT_LT(game->mBall->mVy, 0);
+    EXPECT_LT(LayerAccess::ball(game)->getVy(), 0);
 }
 
 TEST_F(PlayRunTest, AFallInTestPlayRebuildsSoonAfter) {
     // A ball and a goal, no floor.
     testPlay(mapText({{cellIndex(6, 9), R"({"type": 0})"}, {cellIndex(6, 15), R"({"type": 1})"}}));
     GameLayer* game = open();
-    ASSERT_TRUE(runUntil([&] { return game->mGameState == STATE_PLAYING && game->mBall; }));
-    Ball* ball = game->mBall;
-    ASSERT_TRUE(runUntil([&] { return ball->mDead; }));
-    EXPECT_EQ(ball->mDeathCause, DEATH_FALL);
+    ASSERT_TRUE(runUntil([&] { return LayerAccess::gameState(game) == STATE_PLAYING && LayerAccess::ball(game); }));
+    Ball* ball = LayerAccess::ball(game);
+    ASSERT_TRUE(runUntil([&] { return BallAccess::dead(ball); }));
+    EXPECT_EQ(BallAccess::deathCause(ball), DEATH_FALL);
     int frameCount = 0;
     ASSERT_TRUE(runUntil([&] {
         ++frameCount;
-        return game->mGameOverPending;
+        return LayerAccess::gameOverPending(game);
     }));
     EXPECT_NEAR(frameCount / 60.f, 0.7f, 0.05f);
     frame();
-    EXPECT_EQ(game->mDeathCount, 1);
-    EXPECT_EQ(game->mDeathCause, DEATH_FALL);
-    ASSERT_NE(game->mBall, nullptr);
-    EXPECT_FALSE(game->mBall->mDead);
+    EXPECT_EQ(LayerAccess::deathCount(game), 1);
+    EXPECT_EQ(LayerAccess::deathCause(game), DEATH_FALL);
+    ASSERT_NE(LayerAccess::ball(game), nullptr);
+    EXPECT_FALSE(BallAccess::dead(LayerAccess::ball(game)));
 }
 
 TEST_F(PlayRunTest, TheFirstStageTeachesBothHands) {
@@ -156,33 +160,33 @@ TEST_F(PlayRunTest, TheFirstStageTeachesBothHands) {
     auto tagged = [game](int tag) { return Utils::getChildByTagRecursive(game, tag); };
     ASSERT_TRUE(runUntil([&] { return tagged(TAG_START_TUTORIAL) != nullptr; }));
     frames(5);
-    ASSERT_EQ(game->mTutorialPhase, 0);
-    ASSERT_NE(game->mBall, nullptr);
+    ASSERT_EQ(LayerAccess::tutorialPhase(game), 0);
+    ASSERT_NE(LayerAccess::ball(game), nullptr);
 
     // The first touch starts the clock and freezes the world.
     touch.began(0, kLeft);
     touch.ended(0, kLeft);
-    EXPECT_EQ(game->mTutorialPhase, 1);
-    EXPECT_EQ(game->mGameState, STATE_PLAYING);
-    const Point at = game->mBall->getPosition();
+    EXPECT_EQ(LayerAccess::tutorialPhase(game), 1);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING);
+    const Point at = LayerAccess::ball(game)->getPosition();
     frames(10);
-    EXPECT_EQ(game->mBall->getPosition(), at);
+    EXPECT_EQ(LayerAccess::ball(game)->getPosition(), at);
 
     // A right touch lets it run; lifting freezes it with the hint shown.
     touch.began(0, kRight);
     frames(10);
-    EXPECT_NE(game->mBall->getPosition(), at);
+    EXPECT_NE(LayerAccess::ball(game)->getPosition(), at);
     touch.ended(0, kRight);
     ASSERT_NE(tagged(TAG_TUTORIAL_HINT), nullptr);
     EXPECT_TRUE(tagged(TAG_TUTORIAL_HINT)->isVisible());
-    const Point frozen = game->mBall->getPosition();
+    const Point frozen = LayerAccess::ball(game)->getPosition();
     frames(10);
-    EXPECT_EQ(game->mBall->getPosition(), frozen);
+    EXPECT_EQ(LayerAccess::ball(game)->getPosition(), frozen);
 
     // Right until one goal is left: then the left hand.
     touch.began(0, kRight);
-    ASSERT_TRUE(runUntil([&] { return game->mGoalsLeft == 1; }));
-    EXPECT_EQ(game->mTutorialPhase, 2);
+    ASSERT_TRUE(runUntil([&] { return LayerAccess::goalsLeft(game) == 1; }));
+    EXPECT_EQ(LayerAccess::tutorialPhase(game), 2);
     touch.ended(0, kRight);
     touch.began(0, kLeft);
     ASSERT_TRUE(runUntil([&] { return dm->isClearedStageUid("stage.w1.s1"); }));

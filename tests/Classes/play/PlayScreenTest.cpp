@@ -8,6 +8,7 @@
 #include "Ball.h"
 #include "CreateMapScene.h"
 #include "DataManager.h"
+#include "GameLayerTestAccess.h"
 #include "GameObject.h"
 #include "GameScene.h"
 #include "JsonTreeConverter.h"
@@ -30,6 +31,7 @@
 #include "support/jvm/PlayDriver.h"
 
 using namespace engine;
+using LayerAccess = GameLayerTestAccess;
 
 namespace {
 
@@ -75,14 +77,14 @@ TEST_F(PlayScreenTest, TheSceneRegistersItsLoadersAndBindsTheLayout) {
     ASSERT_NE(game, nullptr);
     for (const char* name : {"GameScene", "PauseMenu", "Tutorial", "GameResultDialog", "ItemRewardDialog"})
         EXPECT_TRUE(NodeLoaderLibrary::getInstance()->hasNodeLoader(name)) << name;
-    EXPECT_NE(game->mEditBtn, nullptr);
-    EXPECT_NE(game->mBgImage, nullptr);
-    EXPECT_NE(game->mTimeLabel, nullptr);
-    EXPECT_NE(game->mBestRecordLabel, nullptr);
-    EXPECT_NE(game->mMyRecordLabel, nullptr);
-    ASSERT_NE(game->mPauseBtn, nullptr);
-    EXPECT_EQ(game->mPauseBtn->getTarget(), game);
-    EXPECT_EQ(game->mPauseBtn->getSelector(), selMenu(&GameLayer::onPause));
+    EXPECT_NE(LayerAccess::editBtn(game), nullptr);
+    EXPECT_NE(LayerAccess::bgImage(game), nullptr);
+    EXPECT_NE(LayerAccess::timeLabel(game), nullptr);
+    EXPECT_NE(LayerAccess::bestRecordLabel(game), nullptr);
+    EXPECT_NE(LayerAccess::myRecordLabel(game), nullptr);
+    ASSERT_NE(LayerAccess::pauseBtn(game), nullptr);
+    EXPECT_EQ(LayerAccess::pauseBtn(game)->getTarget(), game);
+    EXPECT_EQ(LayerAccess::pauseBtn(game)->getSelector(), selMenu(&GameLayer::onPause));
     auto* chat = dynamic_cast<Menu*>(tagged(TAG_GAME_HUD_3));
     ASSERT_NE(chat, nullptr);
     auto* chatButton = dynamic_cast<MenuItem*>(chat->getChildren().at(0));
@@ -90,15 +92,15 @@ TEST_F(PlayScreenTest, TheSceneRegistersItsLoadersAndBindsTheLayout) {
     EXPECT_EQ(chatButton->getSelector(), selMenu(&GameLayer::onBtnChat));
     ASSERT_NE(tagged(TAG_GAME_HUD_2), nullptr);
     EXPECT_EQ(tagged(TAG_RECORD_PANEL)->getParent(), tagged(TAG_GAME_HUD_2));
-    EXPECT_EQ(game->mTimeLabel->getParent(), tagged(TAG_GAME_HUD_2));
+    EXPECT_EQ(LayerAccess::timeLabel(game)->getParent(), tagged(TAG_GAME_HUD_2));
 
     // The restart item reaches the layer.
     auto* hud = dynamic_cast<Menu*>(tagged(TAG_GAME_HUD_1));
     ASSERT_NE(hud, nullptr);
     frame();
     for (Node* child : hud->getChildren())
-        if (child != game->mPauseBtn) static_cast<MenuItem*>(child)->activate();
-    EXPECT_EQ(game->mResetCount, 1);
+        if (child != LayerAccess::pauseBtn(game)) static_cast<MenuItem*>(child)->activate();
+    EXPECT_EQ(LayerAccess::resetCount(game), 1);
     EXPECT_EQ(log.count("LayoutReader"), 0u) << log.dump();
 }
 
@@ -122,10 +124,10 @@ TEST_F(PlayScreenTest, EnteringSetsTheScreenUp) {
     }
     EXPECT_EQ(menus, 2);
     EXPECT_FALSE(tagged(TAG_RECORD_PANEL)->isVisible()) << "no Facebook session";
-    EXPECT_FALSE(game->mEditBtn->isVisible());
+    EXPECT_FALSE(LayerAccess::editBtn(game)->isVisible());
     EXPECT_TRUE(tagged(TAG_GAME_HUD_1)->isVisible());
-    EXPECT_EQ(game->mDeathCount, 0);
-    EXPECT_EQ(game->mItemState, 0);
+    EXPECT_EQ(LayerAccess::deathCount(game), 0);
+    EXPECT_EQ(LayerAccess::itemState(game), 0);
 
     // Wide: the layer sits in the middle of the window.
     useFrame(2400, 1080);
@@ -151,10 +153,10 @@ TEST_F(PlayScreenTest, ObjectsWaitForTheStart) {
     runBlankScene();
     selectPlainStage();
     GameLayer* game = open(0.5f);
-    EXPECT_EQ(game->mGameState, STATE_PAUSED);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_PAUSED);
     EXPECT_TRUE(objectsPaused());
     frames(40);
-    EXPECT_EQ(game->mGameState, STATE_PLAYING);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING);
     EXPECT_TRUE(objectsRunning());
 }
 
@@ -162,18 +164,18 @@ TEST_F(PlayScreenTest, TestPlayStartsAtOnce) {
     selectStage(kWorld01, 0);  // a stale selection of the first stage
     testPlay(mapText({{0, R"({"type":2})"}, {29, R"({"type":0})"}, {33, R"({"type":1})"}}));
     GameLayer* game = open();
-    EXPECT_EQ(game->mGameState, STATE_PLAYING);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING);
     EXPECT_TRUE(objectsRunning());
-    EXPECT_TRUE(game->mEditBtn->isVisible());
-    EXPECT_EQ(game->mEditBtn->getZOrder(), 9999);
+    EXPECT_TRUE(LayerAccess::editBtn(game)->isVisible());
+    EXPECT_EQ(LayerAccess::editBtn(game)->getZOrder(), 9999);
     EXPECT_EQ(tagged(TAG_START_TUTORIAL), nullptr);
     EXPECT_TRUE(tagged(TAG_GAME_HUD_1)->isVisible()) << "pause and restart stay in a test play";
     EXPECT_TRUE(tagged(TAG_GAME_HUD_2)->isVisible());
     EXPECT_FALSE(adCalled("cacheAd(interstitial)"));
     frame();
-    EXPECT_EQ(game->mPlayTime, 0) << "the first frame is skipped";
+    EXPECT_EQ(LayerAccess::playTime(game), 0) << "the first frame is skipped";
     frame(0.015f);
-    EXPECT_FLOAT_EQ(game->mPlayTime, 0.015f);
+    EXPECT_FLOAT_EQ(LayerAccess::playTime(game), 0.015f);
 }
 
 TEST_F(PlayScreenTest, TheFirstStageTeachesTheControlsOnEveryVisit) {
@@ -189,12 +191,12 @@ TEST_F(PlayScreenTest, TheFirstStageTeachesTheControlsOnEveryVisit) {
         EXPECT_EQ(overlay->getPosition(), Point(480, 320));
         for (int tag = TAG_TUTORIAL_HAND_RIGHT; tag <= TAG_TUTORIAL_TEXT_3; ++tag)
             EXPECT_NE(Utils::getChildByTagRecursive(overlay, tag), nullptr) << tag;
-        EXPECT_EQ(game->mTutorialPhase, 0);
+        EXPECT_EQ(LayerAccess::tutorialPhase(game), 0);
         EXPECT_FALSE(tagged(TAG_GAME_HUD_1)->isVisible());
         EXPECT_FALSE(tagged(TAG_GAME_HUD_2)->isVisible());
         EXPECT_TRUE(tagged(TAG_GAME_HUD_3)->isVisible());
         frames(10);
-        EXPECT_EQ(game->mPlayTime, 0) << "the first touch starts play";
+        EXPECT_EQ(LayerAccess::playTime(game), 0) << "the first touch starts play";
         EXPECT_TRUE(objectsPaused());
         // The back key and the background do nothing under it.
         back();
@@ -226,7 +228,7 @@ TEST_F(PlayScreenTest, StageTutorialsOnlyOnStagesNotYetPassed) {
     useFrame(1024, 768);
     selectStage(kWorld01, 3);  // stage.w1.s4: "tutorial_01"
     GameLayer* game = open();
-    EXPECT_EQ(game->mGameState, STATE_TUTORIAL);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_TUTORIAL);
     Tutorial* tutorial = nullptr;
     for (Node* child : game->getChildren())
         if (auto* t = dynamic_cast<Tutorial*>(child)) tutorial = t;
@@ -238,21 +240,21 @@ TEST_F(PlayScreenTest, StageTutorialsOnlyOnStagesNotYetPassed) {
     // Done: play starts and the tutorial is gone.
     tutorial->onBtnDone(nullptr);
     EXPECT_EQ(tutorial->getParent(), nullptr);
-    EXPECT_EQ(game->mGameState, STATE_PLAYING);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING);
     EXPECT_TRUE(objectsRunning());
 
     dm->addClearedStage("stage.w1.s4");
     selectStage(kWorld01, 3);
-    EXPECT_EQ(open()->mGameState, STATE_PLAYING) << "cleared";
+    EXPECT_EQ(LayerAccess::gameState(open()), STATE_PLAYING) << "cleared";
     dm->addSkippedStage("stage.w1.s6");  // "tutorial_02"
     selectStage(kWorld01, 5);
-    EXPECT_EQ(open()->mGameState, STATE_PLAYING) << "skipped";
+    EXPECT_EQ(LayerAccess::gameState(open()), STATE_PLAYING) << "skipped";
 }
 
 TEST_F(PlayScreenTest, HellStagesShowHowManyClearedThem) {
     selectStage(kHell01, 1);
     GameLayer* game = open();
-    EXPECT_EQ(game->mGameState, STATE_PLAYING);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING);
     Node* label = tagged(TAG_CLEAR_COUNT_LABEL);
     ASSERT_NE(label, nullptr);
     Node* panel = label->getParent();
@@ -293,14 +295,14 @@ TEST_F(PlayScreenTest, InterstitialsAreCachedFromTheTenthStageAndInSpecialWorlds
         selectStage(kWorld01, c.stage);
         ASSERT_EQ(dm->getStageOrderIndex(dm->getUidForStage(kWorld01, c.stage)), c.stage + 1);
         GameLayer* game = open();
-        EXPECT_EQ(game->mGameState, STATE_PLAYING);
+        EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING);
         EXPECT_EQ(adCalled("cacheAd(interstitial)"), c.cached) << c.stage;
-        EXPECT_TRUE(game->mAdTimeoutEnabled);
+        EXPECT_TRUE(LayerAccess::adTimeoutEnabled(game));
     }
     adRecorder.clear();
     selectSpecialStage("special01", 0);
     GameLayer* game = open();
-    EXPECT_EQ(game->mGameState, STATE_PLAYING);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING);
     EXPECT_TRUE(adCalled("cacheAd(interstitial)"));
     EXPECT_EQ(tagged(TAG_START_TUTORIAL), nullptr);
     EXPECT_EQ(tagged(TAG_CLEAR_COUNT_LABEL), nullptr);
@@ -317,19 +319,19 @@ TEST_F(PlayScreenTest, FramesAreSteppedInSubSteps) {
     selectPlainStage();
     GameLayer* game = open();
     frame();
-    ASSERT_EQ(game->mPlayTime, 0);
+    ASSERT_EQ(LayerAccess::playTime(game), 0);
     float total = 0;
     for (const Row& r : rows) {
         frame(r.dt);
         total += r.dt;
-        EXPECT_NEAR(game->mPlayTime, total, 1e-5) << r.dt;
+        EXPECT_NEAR(LayerAccess::playTime(game), total, 1e-5) << r.dt;
     }
-    game->mPlayTime = 61.257f;
+    LayerAccess::playTime(game) = 61.257f;
     game->updateGameObjects(0);
-    EXPECT_EQ(game->mTimeLabel->getString(), "01:01:25");
-    game->mPlayTime = 3725.5f;
+    EXPECT_EQ(LayerAccess::timeLabel(game)->getString(), "01:01:25");
+    LayerAccess::playTime(game) = 3725.5f;
     game->updateGameObjects(0);
-    EXPECT_EQ(game->mTimeLabel->getString(), "62:05:50") << "minutes are not limited";
+    EXPECT_EQ(LayerAccess::timeLabel(game)->getString(), "62:05:50") << "minutes are not limited";
 }
 
 TEST_F(PlayScreenTest, BackKeyPausesBehindTheResumeOverlay) {
@@ -337,9 +339,9 @@ TEST_F(PlayScreenTest, BackKeyPausesBehindTheResumeOverlay) {
     GameLayer* game = open();
     frames(5);
     adRecorder.clear();
-    const float before = game->mPlayTime;
+    const float before = LayerAccess::playTime(game);
     back();
-    EXPECT_EQ(game->mGameState, STATE_BACKGROUND);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_BACKGROUND);
     Node* overlay = tagged(TAG_RESUME_OVERLAY);
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->getParent(), game);
@@ -357,11 +359,11 @@ TEST_F(PlayScreenTest, BackKeyPausesBehindTheResumeOverlay) {
     Node* stage = overlay->getChildByTag(TAG_OVERLAY_STAGE_BUTTON);
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->getPosition(), Point(138, 670));
-    EXPECT_FALSE(game->mPauseBtn->isVisible());
-    EXPECT_FALSE(game->mAdTimeoutEnabled);
+    EXPECT_FALSE(LayerAccess::pauseBtn(game)->isVisible());
+    EXPECT_FALSE(LayerAccess::adTimeoutEnabled(game));
     EXPECT_TRUE(adCalled("hideAll()"));
     frames(30);
-    EXPECT_EQ(game->mPlayTime, before) << "time stands still";
+    EXPECT_EQ(LayerAccess::playTime(game), before) << "time stands still";
     EXPECT_TRUE(objectsPaused());
     EXPECT_NEAR(play->getScale(), 1.05f, 0.05f) << "the play button pulses";
     EXPECT_NE(play->getScale(), 1.f);
@@ -369,27 +371,27 @@ TEST_F(PlayScreenTest, BackKeyPausesBehindTheResumeOverlay) {
     // The application going away and back keeps it paused.
     background();
     foreground();
-    EXPECT_EQ(game->mGameState, STATE_BACKGROUND);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_BACKGROUND);
     EXPECT_EQ(childrenTagged(TAG_RESUME_OVERLAY).size(), 1u) << "built once";
 
     back();
     EXPECT_EQ(tagged(TAG_RESUME_OVERLAY), nullptr);
-    EXPECT_EQ(game->mGameState, STATE_PLAYING);
-    EXPECT_TRUE(game->mPauseBtn->isVisible());
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING);
+    EXPECT_TRUE(LayerAccess::pauseBtn(game)->isVisible());
     EXPECT_TRUE(objectsRunning());
     frames(2);  // the first frame after the application's return has no time
-    EXPECT_GT(game->mPlayTime, before);
+    EXPECT_GT(LayerAccess::playTime(game), before);
 }
 
 TEST_F(PlayScreenTest, BackgroundLeavesPopupsAndLoadingAlone) {
     selectPlainStage();
     GameLayer* game = open();
     for (GameState state : {STATE_DIALOG, STATE_TUTORIAL, STATE_WAITING_AD}) {
-        game->mGameState = state;
+        LayerAccess::gameState(game) = state;
         background();
         foreground();
         back();
-        EXPECT_EQ(game->mGameState, state);
+        EXPECT_EQ(LayerAccess::gameState(game), state);
         EXPECT_EQ(tagged(TAG_RESUME_OVERLAY), nullptr) << state;
         EXPECT_TRUE(objectsRunning()) << state;
     }
@@ -402,39 +404,38 @@ TEST_F(PlayScreenTest, ForegroundPutsBackWhatTheBackgroundInterrupted) {
     GameLayer* game = open(0.5f);
     background();
     foreground();
-    EXPECT_EQ(game->mGameState, STATE_BACKGROUND);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_BACKGROUND);
     frames(40);  // the fade ends behind the overlay
-    EXPECT_EQ(game->mGameState, STATE_BACKGROUND);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_BACKGROUND);
     EXPECT_TRUE(objectsPaused());
     back();
     EXPECT_EQ(tagged(TAG_RESUME_OVERLAY), nullptr);
-    EXPECT_EQ(game->mGameState, STATE_PLAYING) << "the start ran once the overlay went";
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING) << "the start ran once the overlay went";
     EXPECT_TRUE(objectsRunning());
 
     // Items being applied are applied after the break.
-    game->mItemState = 0x08;
+    LayerAccess::itemState(game) = 0x08;
     game->onRestart(nullptr);
     game->handleGameover();
     frame();
-    ASSERT_EQ(game->mGameState, STATE_APPLYING_ITEMS);
+    ASSERT_EQ(LayerAccess::gameState(game), STATE_APPLYING_ITEMS);
     back();
     frames(20);
-    EXPECT_EQ(game->mGameState, STATE_BACKGROUND);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_BACKGROUND);
     back();
-    EXPECT_EQ(game->mGameState, STATE_APPLYING_ITEMS);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_APPLYING_ITEMS);
     EXPECT_TRUE(objectsRunning());
     frames(10);
-    EXPECT_EQ(game->mGameState, STATE_PLAYING);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING);
 
     // A text box being shown stays shown, and the world stays still.
-    game->mGameState = STATE_TEXTBOX;
+    LayerAccess::gameState(game) = STATE_TEXTBOX;
     for (GameObject* o : objects())
         o->pause();
-    game->mTextBox = createAutoreleased<TextBox>();
-    game->mTextBox->retain();
+    LayerAccess::textBox(game) = createAutoreleased<TextBox>();
     back();
     back();
-    EXPECT_EQ(game->mGameState, STATE_TEXTBOX);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_TEXTBOX);
     EXPECT_TRUE(objectsPaused());
 }
 
@@ -442,16 +443,16 @@ TEST_F(PlayScreenTest, EditGoesBackToTheEditorOnlyWhilePlaying) {
     selectStage(kWorld01, 1);
     testPlay(mapText({{0, R"({"type":2})"}, {29, R"({"type":0})"}}));
     GameLayer* game = open();
-    std::vector<MapData*> cells = game->mMapData;
+    const std::vector<MapData*> cells(LayerAccess::mapData(game).begin(), LayerAccess::mapData(game).end());
     dm->setEditingMapData({});
-    game->mGameState = STATE_PAUSED;
-    game->mEditBtn->sendActionsForControlEvents(control::kTouchUpInside);
+    LayerAccess::gameState(game) = STATE_PAUSED;
+    LayerAccess::editBtn(game)->sendActionsForControlEvents(control::kTouchUpInside);
     frame();
     EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);
     EXPECT_TRUE(dm->getEditingMapData().empty());
 
-    game->mGameState = STATE_PLAYING;
-    game->mEditBtn->sendActionsForControlEvents(control::kTouchUpInside);
+    LayerAccess::gameState(game) = STATE_PLAYING;
+    LayerAccess::editBtn(game)->sendActionsForControlEvents(control::kTouchUpInside);
     EXPECT_EQ(dm->getEditingMapData(), cells) << "the map being tested, as it was loaded";
     frame();
     auto* fade = dynamic_cast<TransitionCrossFade*>(Director::getInstance()->getRunningScene());
@@ -464,7 +465,7 @@ TEST_F(PlayScreenTest, LeavingLetsEverythingGo) {
     selectPlainStage();
     GameLayer* game = open();
     game->retain();
-    MapData* cell = game->mMapData.at(0);
+    MapData* cell = LayerAccess::mapData(game).at(0);
     cell->retain();
     const unsigned held = cell->referenceCount();
     adRecorder.clear();
@@ -476,10 +477,10 @@ TEST_F(PlayScreenTest, LeavingLetsEverythingGo) {
     frames(40);
     EXPECT_EQ(adCalls(), (std::vector<std::string>{"hideAd(banner)", "hideAd(rewarded)", "hideAd(interstitial)"}));
     EXPECT_EQ(AdmobManager::sharedManager()->getDelegate(), nullptr);
-    EXPECT_TRUE(game->mMapData.empty());
+    EXPECT_TRUE(LayerAccess::mapData(game).empty());
     EXPECT_EQ(cell->referenceCount(), held - 1) << "the layer's reference on each cell is gone";
-    EXPECT_EQ(game->mBgImage, nullptr);
-    EXPECT_EQ(game->mEditBtn, nullptr);
+    EXPECT_EQ(LayerAccess::bgImage(game), nullptr);
+    EXPECT_EQ(LayerAccess::editBtn(game), nullptr);
     EXPECT_NE(BaseLayer::getRunningLayer(), game);
     cell->release();
     game->release();

@@ -9,6 +9,7 @@
 #include "Bullet.h"
 #include "DataManager.h"
 #include "Effect.h"
+#include "GameLayerTestAccess.h"
 #include "GameObject.h"
 #include "MapTile.h"
 #include "Utils.h"
@@ -19,6 +20,7 @@
 #include "support/jvm/PlayDriver.h"
 
 using namespace engine;
+using LayerAccess = GameLayerTestAccess;
 
 namespace {
 
@@ -51,7 +53,8 @@ protected:
         return mapText(cells);
     }
     bool backgroundIs(const std::string& file) const {
-        return layer()->mBgImage && layer()->mBgImage->getTexture() == TextureCache::getInstance()->addImage(file);
+        return LayerAccess::bgImage(layer()) &&
+               LayerAccess::bgImage(layer())->getTexture() == TextureCache::getInstance()->addImage(file);
     }
 };
 
@@ -96,7 +99,7 @@ TEST_F(StageBuildTest, HellSpecialAndNormalWorldsTakeTheirLooks) {
     EXPECT_TRUE(shows(at(0, 1, OBJ_NORMAL), "block_normal02_darkworld.png"));
     EXPECT_TRUE(shows(at(2, 0, OBJ_ENEMY), "block_enemy_darkworld.png"));
     EXPECT_TRUE(backgroundIs("ccbResources/bg_darkworld.png"));
-    EXPECT_FLOAT_EQ(layer()->mBgImage->getScale(), 1);
+    EXPECT_FLOAT_EQ(LayerAccess::bgImage(layer())->getScale(), 1);
     EXPECT_TRUE(childrenTagged(TAG_WORLD_EFFECT).empty());
 
     // A normal world: its looping effect under everything, and the background
@@ -113,7 +116,7 @@ TEST_F(StageBuildTest, HellSpecialAndNormalWorldsTakeTheirLooks) {
     EXPECT_TRUE(effect->mLoop);
     EXPECT_EQ(effect->getZOrder(), 0);
     EXPECT_EQ(effect->getPosition(), Point(480, 320));
-    EXPECT_NEAR(layer()->mBgImage->getScale(), 1 / 0.8889f, 1e-3);
+    EXPECT_NEAR(LayerAccess::bgImage(layer())->getScale(), 1 / 0.8889f, 1e-3);
     frames(300);  // 5 s: the effect's timeline has looped, the effect stays
     EXPECT_EQ(childrenTagged(TAG_WORLD_EFFECT).size(), 1u);
 }
@@ -188,9 +191,9 @@ TEST_F(StageBuildTest, ZOrdersAndParametersByType) {
         ASSERT_NE(tile, nullptr);
         if (c.check) c.check(tile);
     }
-    ASSERT_NE(layer()->mBall, nullptr);
-    EXPECT_EQ(layer()->mBall->getZOrder(), 5);
-    EXPECT_EQ(layer()->mBall->getPosition(), Utils::getOriginForGrid(1, 9, false));
+    ASSERT_NE(LayerAccess::ball(layer()), nullptr);
+    EXPECT_EQ(LayerAccess::ball(layer())->getZOrder(), 5);
+    EXPECT_EQ(LayerAccess::ball(layer())->getPosition(), Utils::getOriginForGrid(1, 9, false));
 }
 
 TEST_F(StageBuildTest, DecorationsOfMovingBlocksAndSpikes) {
@@ -222,7 +225,7 @@ TEST_F(StageBuildTest, DecorationsOfMovingBlocksAndSpikes) {
         EXPECT_EQ(at(0, column, OBJ_SPIKE_MOVE)->getZOrder(), 1);
         EXPECT_TRUE(shows(base, column % 2 ? "block_normal02_world12.png" : "block_normal01_world12.png"));
     }
-    EXPECT_FLOAT_EQ(layer()->mBall->getScaleY(), -1) << "world 12 is upside down";
+    EXPECT_FLOAT_EQ(LayerAccess::ball(layer())->getScaleY(), -1) << "world 12 is upside down";
 
     // The next rebuild has the same decorations, no more.
     layer()->restartStage();
@@ -237,12 +240,12 @@ TEST_F(StageBuildTest, GoalsAndScutepiAreCountedFromTheCellsOnEveryBuild) {
                        {cellIndex(3, 6), R"({"type":20,"start_point_row":3,"start_point_col":6,"end_point_row":3,)"
                                          R"("end_point_col":9})"}}));
     GameLayer* game = open();
-    EXPECT_EQ(game->mGoalsLeft, 2);
-    EXPECT_EQ(game->mScutepiLeft, 1);
-    game->mGoalsLeft = 0;
+    EXPECT_EQ(LayerAccess::goalsLeft(game), 2);
+    EXPECT_EQ(LayerAccess::scutepiLeft(game), 1);
+    LayerAccess::goalsLeft(game) = 0;
     game->onRestart(nullptr);
-    EXPECT_EQ(game->mGoalsLeft, 2);
-    EXPECT_EQ(game->mScutepiLeft, 1);
+    EXPECT_EQ(LayerAccess::goalsLeft(game), 2);
+    EXPECT_EQ(LayerAccess::scutepiLeft(game), 1);
     EXPECT_EQ(ofType(OBJ_GOAL).size(), 2u);
     EXPECT_EQ(ofType(OBJ_BALL).size(), 1u);
 }
@@ -276,9 +279,9 @@ TEST_F(StageBuildTest, AShortListIsBuiltAsFarAsItGoes) {
     GameLayer* game = open();
     EXPECT_TRUE(log.contains("wrong data!"));
     EXPECT_EQ(objects().size(), 3u);
-    EXPECT_EQ(game->mGoalsLeft, 1);
-    ASSERT_NE(game->mBall, nullptr);
-    EXPECT_EQ(game->mBall->getPosition(), Utils::getOriginForGrid(1, 5, false));
+    EXPECT_EQ(LayerAccess::goalsLeft(game), 1);
+    ASSERT_NE(LayerAccess::ball(game), nullptr);
+    EXPECT_EQ(LayerAccess::ball(game)->getPosition(), Utils::getOriginForGrid(1, 5, false));
 }
 
 TEST_F(StageBuildTest, CellsThatCannotBeBuiltAreSkippedAndNotCounted) {
@@ -296,11 +299,12 @@ TEST_F(StageBuildTest, CellsThatCannotBeBuiltAreSkippedAndNotCounted) {
     }));
     GameLayer* game = open();
     EXPECT_EQ(ofType(OBJ_BALL).size(), 1u);
-    EXPECT_EQ(game->mBall->getPosition(), Utils::getOriginForGrid(1, 2, false)) << "the first ball in cell order";
+    EXPECT_EQ(LayerAccess::ball(game)->getPosition(), Utils::getOriginForGrid(1, 2, false))
+        << "the first ball in cell order";
     EXPECT_TRUE(log.contains("cell 29: a second ball, skipped")) << log.dump();
     EXPECT_TRUE(log.contains("cell 42: type 30, nothing built from \"\""));
     EXPECT_TRUE(log.contains("cell 62: type 1, nothing built from \"gameobjects/block_goal_world01.ccbi\""));
-    EXPECT_EQ(game->mGoalsLeft, 0) << "a goal not built is not counted";
+    EXPECT_EQ(LayerAccess::goalsLeft(game), 0) << "a goal not built is not counted";
     EXPECT_EQ(ofType(OBJ_GOAL).size(), 0u);
 
     // A bullet cell is built as any other.
@@ -327,64 +331,64 @@ TEST_F(StageBuildTest, RestartRebuildsAndKeepsTheCounts) {
     testPlay(withBall({{0, R"({"type":2})"}, {cellIndex(1, 3), R"({"type":1})"}}));
     GameLayer* game = open();
     frames(30);
-    Ball* oldBall = game->mBall;
-    game->mDeathCount = 2;
-    game->mItemState = 0;
-    game->mPlayTime = 12;
-    game->mTapPending = true;
-    game->mTapDirection = 1;
+    Ball* oldBall = LayerAccess::ball(game);
+    LayerAccess::deathCount(game) = 2;
+    LayerAccess::itemState(game) = 0;
+    LayerAccess::playTime(game) = 12;
+    // A tap on the right, still open for a double tap.
+    LayerAccess::steering(game).touchDown(LayerAccess::ball(game), 1);
+    ASSERT_TRUE(LayerAccess::steering(game).isTapPending());
     game->onRestart(nullptr);
-    EXPECT_EQ(game->mResetCount, 1);
-    EXPECT_EQ(game->mDeathCount, 2);
-    EXPECT_EQ(game->mTimeLabel->getString(), "00:00:00");
-    EXPECT_EQ(game->mPlayTime, 0);
-    EXPECT_FALSE(game->mTapPending);
-    EXPECT_EQ(game->mTapDirection, 0);
-    EXPECT_NE(game->mBall, nullptr);
-    EXPECT_NE(game->mBall, oldBall);
+    EXPECT_EQ(LayerAccess::resetCount(game), 1);
+    EXPECT_EQ(LayerAccess::deathCount(game), 2);
+    EXPECT_EQ(LayerAccess::timeLabel(game)->getString(), "00:00:00");
+    EXPECT_EQ(LayerAccess::playTime(game), 0);
+    EXPECT_FALSE(LayerAccess::steering(game).isTapPending());
+    EXPECT_EQ(LayerAccess::steering(game).getTapDirection(), 0);
+    EXPECT_NE(LayerAccess::ball(game), nullptr);
+    EXPECT_NE(LayerAccess::ball(game), oldBall);
     EXPECT_EQ(objects().size(), 3u);
     frame();
-    EXPECT_EQ(game->mTimeLabel->getString(), "00:00:00") << "the frame after a restart plays nothing";
+    EXPECT_EQ(LayerAccess::timeLabel(game)->getString(), "00:00:00") << "the frame after a restart plays nothing";
     frame(0.5f);
-    EXPECT_NEAR(game->mPlayTime, 0.5f, 1e-5);
-    EXPECT_NE(game->mTimeLabel->getString(), "00:00:00");
+    EXPECT_NEAR(LayerAccess::playTime(game), 0.5f, 1e-5);
+    EXPECT_NE(LayerAccess::timeLabel(game)->getString(), "00:00:00");
 
     // A death rebuilds too, without counting a restart.
     game->handleGameover();
     frame();
-    EXPECT_EQ(game->mDeathCount, 3);
-    EXPECT_EQ(game->mResetCount, 1);
-    EXPECT_EQ(game->mTimeLabel->getString(), "00:00:00");
+    EXPECT_EQ(LayerAccess::deathCount(game), 3);
+    EXPECT_EQ(LayerAccess::resetCount(game), 1);
+    EXPECT_EQ(LayerAccess::timeLabel(game)->getString(), "00:00:00");
     frame();
-    EXPECT_EQ(game->mTimeLabel->getString(), "00:00:00");
+    EXPECT_EQ(LayerAccess::timeLabel(game)->getString(), "00:00:00");
 
     // Ignored while paused, with a popup up, in a tutorial or during a warning.
     for (GameState state : {STATE_PAUSED, STATE_DIALOG, STATE_TUTORIAL}) {
-        game->mGameState = state;
+        LayerAccess::gameState(game) = state;
         game->onRestart(nullptr);
-        EXPECT_EQ(game->mResetCount, 1) << state;
-        EXPECT_EQ(game->mGameState, state);
+        EXPECT_EQ(LayerAccess::resetCount(game), 1) << state;
+        EXPECT_EQ(LayerAccess::gameState(game), state);
     }
-    game->mGameState = STATE_PLAYING;
-    game->mWarningNode = Node::create();
-    game->mWarningNode->retain();
+    LayerAccess::gameState(game) = STATE_PLAYING;
+    LayerAccess::warningNode(game) = Node::create();
     game->onRestart(nullptr);
-    EXPECT_EQ(game->mResetCount, 1);
+    EXPECT_EQ(LayerAccess::resetCount(game), 1);
 }
 
 TEST_F(StageBuildTest, ItemsAreAppliedAgainAfterEveryBuild) {
     selectStage(kWorld01, 0);
     testPlay(withBall({}));
     GameLayer* game = open();
-    game->mItemState = 0x04;
+    LayerAccess::itemState(game) = 0x04;
     game->handleGameover();
     frame();
-    EXPECT_EQ(game->mGameState, STATE_APPLYING_ITEMS);
-    EXPECT_EQ(game->mItemState, 0x04);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_APPLYING_ITEMS);
+    EXPECT_EQ(LayerAccess::itemState(game), 0x04);
     frame(0.05f);
-    EXPECT_EQ(game->mGameState, STATE_APPLYING_ITEMS);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_APPLYING_ITEMS);
     frames(4, 0.02f);
-    EXPECT_EQ(game->mGameState, STATE_PLAYING) << "0.1 s after the build";
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING) << "0.1 s after the build";
 }
 
 TEST_F(StageBuildTest, AStageWithoutABallIsShownButNeverStepped) {
@@ -392,17 +396,17 @@ TEST_F(StageBuildTest, AStageWithoutABallIsShownButNeverStepped) {
     testPlay(mapText({{0, R"({"type":2})"}, {5, R"({"type":1})"}}));
     GameLayer* game = open();
     EXPECT_TRUE(log.contains("wrong data!"));
-    EXPECT_EQ(game->mBall, nullptr);
-    EXPECT_EQ(game->mGameState, STATE_PLAYING) << "back, pause and edit still work";
+    EXPECT_EQ(LayerAccess::ball(game), nullptr);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING) << "back, pause and edit still work";
     frames(10);
-    EXPECT_EQ(game->mPlayTime, 0);
+    EXPECT_EQ(LayerAccess::playTime(game), 0);
     for (GameObject* o : objects())
         EXPECT_TRUE(o->isSchedulingPaused());
     game->onRestart(nullptr);
     frames(10);
-    EXPECT_EQ(game->mPlayTime, 0);
+    EXPECT_EQ(LayerAccess::playTime(game), 0);
     back();
-    EXPECT_EQ(game->mGameState, STATE_BACKGROUND);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_BACKGROUND);
     EXPECT_EQ(childrenTagged(TAG_RESUME_OVERLAY).size(), 1u);
 }
 

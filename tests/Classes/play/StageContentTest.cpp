@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "Ball.h"
+#include "BallTestAccess.h"
 #include "Bullet.h"
 #include "DataManager.h"
 #include "Effect.h"
+#include "GameLayerTestAccess.h"
 #include "GameObject.h"
 #include "JsonTreeConverter.h"
 #include "MapTile.h"
@@ -20,6 +22,8 @@
 #include "support/jvm/PlayDriver.h"
 
 using namespace engine;
+using BallAccess = BallTestAccess;
+using LayerAccess = GameLayerTestAccess;
 
 namespace {
 
@@ -93,8 +97,8 @@ TEST_F(StageContentTest, EveryObjectLayoutOfEveryThemeLoads) {
             if (type == OBJ_BALL) {
                 auto* ball = dynamic_cast<Ball*>(object);
                 ASSERT_NE(ball, nullptr);
-                EXPECT_NE(ball->mIronEye, nullptr);
-                EXPECT_NE(ball->mIronBack, nullptr);
+                EXPECT_NE(BallAccess::ironEye(ball), nullptr);
+                EXPECT_NE(BallAccess::ironBack(ball), nullptr);
                 EXPECT_EQ(ball->mBoundingBox->getContentSize(), Size(40, 40));
             } else if (type == OBJ_BULLET) {
                 EXPECT_NE(dynamic_cast<Bullet*>(object), nullptr);
@@ -152,8 +156,8 @@ TEST_F(StageContentTest, TheBallHasEveryAnimationItIsAskedFor) {
     ball->setPosition(Point(200, 100));
     selectStage(0, 1);
     open()->addChild(ball);
-    EXPECT_FALSE(ball->mIronEye->isVisible());
-    EXPECT_FALSE(ball->mIronBack->isVisible());
+    EXPECT_FALSE(BallAccess::ironEye(ball)->isVisible());
+    EXPECT_FALSE(BallAccess::ironBack(ball)->isVisible());
     EXPECT_FLOAT_EQ(ball->mWidth, ball->mSprite->getContentSize().width * 1.5f);
     EXPECT_FLOAT_EQ(ball->mHeight, ball->mSprite->getContentSize().height * 1.5f);
 }
@@ -249,9 +253,10 @@ TEST_F(StageContentTest, EveryGeneratedStageBuildsWhole) {
         }
         std::vector<MapData*> cells = dm->getMapdataForStage(uid);
         ASSERT_EQ(cells.size(), 260u);
-        for (MapData* cell : game->mMapData)
+        LayerAccess::mapData(game).assign(cells.begin(), cells.end());
+        // The stage file's cells came with a reference each; the layer holds its own.
+        for (MapData* cell : cells)
             cell->release();
-        game->mMapData = cells;
         log.clear();
         game->restartStage();
         EXPECT_FALSE(log.contains(LogLevel::Warn, "GameLayer", "")) << log.dump();
@@ -263,7 +268,7 @@ TEST_F(StageContentTest, EveryGeneratedStageBuildsWhole) {
                 if (object->getType() == OBJ_BALL) ++balls;
             }
         EXPECT_EQ(balls, 1);
-        EXPECT_GE(game->mGoalsLeft, 1);
+        EXPECT_GE(LayerAccess::goalsLeft(game), 1);
         if (uid == "stage.w29.s28") dense = built;
     }
     EXPECT_GE(dense, 200) << "the dense stage of the rebuild benchmark";

@@ -29,8 +29,8 @@ protected:
         ball = addBall(Point(480, 320));
         showLayer();
         FrameDriver::frame();
-        ASSERT_EQ(layer->mGameState, STATE_PLAYING);
-        ball->mGravity = 0;
+        ASSERT_EQ(LayerAccess::gameState(layer), STATE_PLAYING);
+        BallAccess::gravity(ball) = 0;
     }
     void TearDown() override {
         dm->setIsSpecialWorldSelected(false);
@@ -56,24 +56,25 @@ TEST_F(TouchSteeringTest, SecondQuickTouchOnTheSameSideDoubleJumps) {
         {kRight, 0.1f, false, false},
     };
     for (const auto& c : cases) {
-        ball->mDoubleJump = c.held;
-        ball->mVx = ball->mVy = 0;
-        layer->mTapPending = false;
+        BallAccess::doubleJump(ball) = c.held;
+        ball->setVx(0);
+        ball->setVy(0);
+        LayerAccess::steering(layer).reset();
         touchDown(kRight);
-        EXPECT_TRUE(ball->mAccelerating);
-        EXPECT_EQ(ball->mDirection, 1);
+        EXPECT_TRUE(BallAccess::accelerating(ball));
+        EXPECT_EQ(BallAccess::direction(ball), 1);
         lift(kRight);
-        EXPECT_FALSE(ball->mAccelerating);
+        EXPECT_FALSE(BallAccess::accelerating(ball));
         FrameDriver::advance(c.gap);
         touchDown(c.second);
         if (c.jumps) {
-            EXPECT_FLOAT_EQ(ball->mVx, 430) << c.gap;
-            EXPECT_FALSE(ball->mDoubleJump);
-            EXPECT_FALSE(layer->mTapPending);
+            EXPECT_FLOAT_EQ(ball->getVx(), 430) << c.gap;
+            EXPECT_FALSE(BallAccess::doubleJump(ball));
+            EXPECT_FALSE(LayerAccess::steering(layer).isTapPending());
         } else {
-            EXPECT_NE(ball->mVx, 430) << c.second.x << " after " << c.gap << (c.held ? "" : " none held");
-            EXPECT_TRUE(layer->mTapPending);
-            EXPECT_EQ(layer->mTapDirection, c.second.x > 568 ? 1 : -1);
+            EXPECT_NE(ball->getVx(), 430) << c.second.x << " after " << c.gap << (c.held ? "" : " none held");
+            EXPECT_TRUE(LayerAccess::steering(layer).isTapPending());
+            EXPECT_EQ(LayerAccess::steering(layer).getTapDirection(), c.second.x > 568 ? 1 : -1);
         }
         lift(c.second);
         FrameDriver::advance(0.3f);
@@ -82,11 +83,11 @@ TEST_F(TouchSteeringTest, SecondQuickTouchOnTheSameSideDoubleJumps) {
 
 TEST_F(TouchSteeringTest, TheMiddleLineBelongsToTheLeft) {
     touchDown(Point(568, 100));
-    EXPECT_EQ(ball->mDirection, -1);
+    EXPECT_EQ(BallAccess::direction(ball), -1);
     lift(Point(568, 100));
     FrameDriver::advance(0.3f);
     touchDown(Point(568.5f, 100));
-    EXPECT_EQ(ball->mDirection, 1);
+    EXPECT_EQ(BallAccess::direction(ball), 1);
 }
 
 TEST_F(TouchSteeringTest, AnyTouchFiresFromALauncher) {
@@ -94,27 +95,27 @@ TEST_F(TouchSteeringTest, AnyTouchFiresFromALauncher) {
         MapTile* rocket = makeTile(OBJ_ROCKET, Point(480, 320));
         rocket->setRotation(90);
         ball->setRocket(rocket);
-        ball->mInRocket = true;
-        layer->mTapPending = false;
+        BallAccess::inRocket(ball) = true;
+        LayerAccess::steering(layer).reset();
         touchDown(p);
         lift(p);
-        EXPECT_FALSE(ball->mInRocket);
-        EXPECT_NEAR(ball->mVx, 500, 1e-3);
+        EXPECT_FALSE(BallAccess::inRocket(ball));
+        EXPECT_NEAR(ball->getVx(), 500, 1e-3);
         // The tap state stays.
-        EXPECT_FALSE(layer->mTapPending);
+        EXPECT_FALSE(LayerAccess::steering(layer).isTapPending());
     }
 }
 
 TEST_F(TouchSteeringTest, OnlyPlayingSteers) {
-    layer->mGameState = STATE_PAUSED;
+    LayerAccess::gameState(layer) = STATE_PAUSED;
     touchDown(kRight);
-    EXPECT_FALSE(ball->mAccelerating);
+    EXPECT_FALSE(BallAccess::accelerating(ball));
     // Lifting stops acceleration in every state.
-    layer->mGameState = STATE_PLAYING;
+    LayerAccess::gameState(layer) = STATE_PLAYING;
     touchDown(kRight);
-    layer->mGameState = STATE_DIALOG;
+    LayerAccess::gameState(layer) = STATE_DIALOG;
     lift(kRight);
-    EXPECT_FALSE(ball->mAccelerating);
+    EXPECT_FALSE(BallAccess::accelerating(ball));
 }
 
 TEST_F(TouchSteeringTest, TouchesOnTheMenusNeverSteer) {
@@ -126,9 +127,9 @@ TEST_F(TouchSteeringTest, TouchesOnTheMenusNeverSteer) {
     const Point view = Director::getInstance()->convertToUI(item->convertToWorldSpace(Point(50, 50)));
     touchDown(view);
     lift(view);
-    EXPECT_FALSE(ball->mAccelerating);
-    EXPECT_FALSE(layer->mTapPending);
-    EXPECT_EQ(ball->mDirection, 0);
+    EXPECT_FALSE(BallAccess::accelerating(ball));
+    EXPECT_FALSE(LayerAccess::steering(layer).isTapPending());
+    EXPECT_EQ(BallAccess::direction(ball), 0);
 }
 
 TEST_F(TouchSteeringTest, TheResumeOverlayAtEveryScale) {
@@ -142,7 +143,7 @@ TEST_F(TouchSteeringTest, TheResumeOverlayAtEveryScale) {
         layer->setPosition(Point(c.designWidth / 2, 320));
         for (bool onStageButton : {false, true}) {
             layer->didEnterBackground();
-            ASSERT_EQ(layer->mGameState, STATE_BACKGROUND);
+            ASSERT_EQ(LayerAccess::gameState(layer), STATE_BACKGROUND);
             Node* overlay = Utils::getChildByTagRecursive(layer, TAG_RESUME_OVERLAY);
             ASSERT_NE(overlay, nullptr);
             Node* stage = overlay->getChildByTag(TAG_OVERLAY_STAGE_BUTTON);
@@ -166,7 +167,7 @@ TEST_F(TouchSteeringTest, TheResumeOverlayAtEveryScale) {
                 FrameDriver::frame();
                 continue;
             }
-            EXPECT_EQ(layer->mGameState, STATE_PLAYING) << c.scale << " " << c.designWidth;
+            EXPECT_EQ(LayerAccess::gameState(layer), STATE_PLAYING) << c.scale << " " << c.designWidth;
             EXPECT_EQ(Utils::getChildByTagRecursive(layer, TAG_RESUME_OVERLAY), nullptr);
         }
     }
@@ -181,42 +182,42 @@ TEST_F(TouchSteeringTest, TheStartTutorialFreezesAndLetsOnlyTheShownSideGoOn) {
     }
     tutorial->setTag(TAG_START_TUTORIAL);
     layer->addChild(tutorial, 99);
-    layer->mTutorialPhase = 0;
-    ball->mVx = 60;
+    LayerAccess::tutorialPhase(layer) = 0;
+    ball->setVx(60);
 
     // The first touch starts the clock and freezes the world.
     touchDown(kLeft);
     lift(kLeft);
-    EXPECT_EQ(layer->mTutorialPhase, 1);
+    EXPECT_EQ(LayerAccess::tutorialPhase(layer), 1);
     const Point at = ball->getPosition();
     FrameDriver::frames(5);
     EXPECT_EQ(ball->getPosition(), at);
 
     // Only the right half goes on.
     touchDown(kLeft);
-    EXPECT_FALSE(ball->mAccelerating);
+    EXPECT_FALSE(BallAccess::accelerating(ball));
     touchDown(kRight);
-    EXPECT_TRUE(ball->mAccelerating);
+    EXPECT_TRUE(BallAccess::accelerating(ball));
     EXPECT_FALSE(tutorial->getChildByTag(TAG_TUTORIAL_HINT)->isVisible());
     FrameDriver::frames(5);
     EXPECT_GT(ball->getPositionX(), at.x);
 
     // Lifting freezes it again with the hint shown; the input stays held.
     lift(kRight);
-    EXPECT_TRUE(ball->mAccelerating);
+    EXPECT_TRUE(BallAccess::accelerating(ball));
     EXPECT_TRUE(tutorial->getChildByTag(TAG_TUTORIAL_HINT)->isVisible());
     const Point frozen = ball->getPosition();
     FrameDriver::frames(5);
     EXPECT_EQ(ball->getPosition(), frozen);
 
     // One goal left: the left hand's turn.
-    layer->mGoalsLeft = 2;
+    LayerAccess::goalsLeft(layer) = 2;
     layer->collideWithGoal(makeTile(OBJ_GOAL, Point(100, 100)));
-    EXPECT_EQ(layer->mTutorialPhase, 2);
+    EXPECT_EQ(LayerAccess::tutorialPhase(layer), 2);
     touchDown(kRight);
-    EXPECT_EQ(ball->mDirection, 1);
+    EXPECT_EQ(BallAccess::direction(ball), 1);
     touchDown(kLeft);
-    EXPECT_EQ(ball->mDirection, -1);
+    EXPECT_EQ(BallAccess::direction(ball), -1);
 
     // The last goal removes the tutorial and shows the HUD.
     layer->collideWithGoal(makeTile(OBJ_GOAL, Point(100, 100)));
