@@ -3,6 +3,8 @@
 #include "BridgeTest.h"
 #include "FBManager.h"
 #include "NativeBridge.h"
+#include "QVGameImagePicker.h"
+#include "QVGameMediaPlayer.h"
 #include "QVGamePatcher.h"
 #include "Recorders.h"
 #include "ShareHelper.h"
@@ -25,6 +27,10 @@ TEST_F(CallbacksTest, EveryNativeBindsAndReachesItsListener) {
     NativeBridge::sharedManager()->setDelegate(&bridge);
     FBManager::sharedManager()->setDelegate(&fb);
     ShareHelper::sharedInstance()->shareImage(kShareTargetFacebook, "/p.png", "t", &share);
+    RecordingImagePickerHandler picker(j, "picked");
+    RecordingMediaPlayerHandler movie(j);
+    QVGameImagePicker::sharedInstance()->pickImageToFile(&picker, "/p.png");
+    QVGameMediaPlayer().setHandler(&movie);
 
     const char* korean = "\xEB\xA1\x9C\xEA\xB7\xB8\xEC\x9D\xB8 \xF0\x9F\x98\x80";
     struct Fired {
@@ -49,6 +55,9 @@ TEST_F(CallbacksTest, EveryNativeBindsAndReachesItsListener) {
         {"CameraProxy.nativeNotifyOnCameraProxyState", {"1"}, ""},
         {"CameraProxy.nativeNotifyOnCameraProxyCaptureComplete", {"/c.png", "true", "ok"}, ""},
         {"CameraProxy.nativeNotifyOnCameraProxyRegisterPhotoAlbumComplete", {nullptr, "2"}, ""},
+        {"QVGameMediaPlayer.onQVGameMediaPlayerPlayState", {"-2"}, "playState -2"},
+        {"QVGameImagePicker.onQVGameImagePickerResult", {"/w/photo.png"}, "picked [/w/photo.png]"},
+        {"QVGameImagePicker.onQVGameImagePickerResult", {nullptr}, "picked []"},
     };
     LogCapture log;
     for (const auto& f : fired) {

@@ -13,6 +13,8 @@
 #include "QVGameContentProxy.h"
 #include "QVGameCoupon.h"
 #include "QVGameIServiceAPI.h"
+#include "QVGameImagePicker.h"
+#include "QVGameMediaPlayer.h"
 #include "QVGameMsgBox.h"
 #include "QVGamePatcher.h"
 #include "ShareHelper.h"
@@ -201,6 +203,23 @@ class RecordingTNKDelegate final : public TNKDelegate {
 public:
     explicit RecordingTNKDelegate(Journal& j) : journal(j) {}
     void onTnkPurchaseItem() override { journal.add("tnkPurchase"); }
+
+    Journal& journal;
+};
+
+class RecordingImagePickerHandler final : public QVGameImagePickerHandler {
+public:
+    RecordingImagePickerHandler(Journal& j, std::string n) : journal(j), name(std::move(n)) {}
+    void onQVGameImagePickerResult(std::string path) override { journal.add(name + " [" + path + "]"); }
+
+    Journal& journal;
+    std::string name;
+};
+
+class RecordingMediaPlayerHandler final : public QVGameMediaPlayerEventHandler {
+public:
+    explicit RecordingMediaPlayerHandler(Journal& j) : journal(j) {}
+    void onQVGameMediaPlayerPlayState(int state) override { journal.add("playState " + std::to_string(state)); }
 
     Journal& journal;
 };

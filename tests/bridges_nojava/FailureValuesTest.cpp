@@ -7,12 +7,15 @@
 #include "GameActivity.h"
 #include "NativeBridge.h"
 #include "QVGameAppLaunch.h"
+#include "QVGameAudioPlayer.h"
 #include "QVGameBoard.h"
 #include "QVGameContentProxy.h"
 #include "QVGameCoupon.h"
 #include "QVGameIServiceAPI.h"
+#include "QVGameImagePicker.h"
 #include "QVGameKakaoLink.h"
 #include "QVGameLocalPush.h"
+#include "QVGameMediaPlayer.h"
 #include "QVGameMsgBox.h"
 #include "QVGamePatcher.h"
 #include "QVGameProperty.h"
@@ -88,6 +91,8 @@ TEST_F(FailureValuesTest, EveryOperationWithoutItsClassGivesItsFailureValue) {
     app.pkgName = "com.x";
     QVGameLocalPushItem push;
     QVGameKakaoLinkMsgBox kakaoBox;
+    auto* ap = QVGameAudioPlayer::sharedInstance();
+    QVGameMediaPlayer mp;
     const Op ops[] = {
         {"QVGamePatcher", "initPatcher", [&] { pa->initPatcher("c", "a"); return none(); }, "-"},
         {"QVGamePatcher", "isPatchFileExist", [&] { return text(pa->isPatchFileExist("x")); }, "false"},
@@ -221,6 +226,18 @@ TEST_F(FailureValuesTest, EveryOperationWithoutItsClassGivesItsFailureValue) {
         {"GameActivity", "showAdList", [&] { ad->showAdList(); return none(); }, "-"},
         {"GameActivity", "queryPoints", [&] { ad->queryPoints(); return none(); }, "-"},
         {"GameActivity", "purchaseItem", [&] { ad->purchaseItem(1, "point2dia"); return none(); }, "-"},
+        {"QVGameAudioPlayer", "playAudio", [&] { ap->playAudio("a.mp3", true); return none(); }, "-"},
+        {"QVGameAudioPlayer", "release", [&] { ap->release(); return none(); }, "-"},
+        {"QVGameAudioPlayer", "pause", [&] { ap->pause(); return none(); }, "-"},
+        {"QVGameAudioPlayer", "resume", [&] { ap->resume(); return none(); }, "-"},
+        {"QVGameAudioPlayer", "getTotalPlayTime", [&] { return text(ap->getTotalPlayTime()); }, "-1"},
+        {"QVGameAudioPlayer", "getCurrentPlayTime", [&] { return text(ap->getCurrentPlayTime()); }, "-1"},
+        {"QVGameAudioPlayer", "setVolume", [&] { ap->setVolume(0.5f); return none(); }, "-"},
+        {"QVGameMediaPlayer", "initPlayer", [&] { mp.initPlayer(true); return none(); }, "-"},
+        {"QVGameMediaPlayer", "releasePlayer", [&] { mp.releasePlayer(); return none(); }, "-"},
+        {"QVGameMediaPlayer", "playMovie", [&] { mp.playMovie("m.mp4", false); return none(); }, "-"},
+        {"QVGameImagePicker", "pickImageToFile",
+         [] { QVGameImagePicker::sharedInstance()->pickImageToFile(nullptr, "/p.png", 1); return none(); }, "-"},
     };
     for (const auto& op : ops) {
         LogCapture log;
@@ -246,6 +263,27 @@ TEST_F(FailureValuesTest, WithoutAJavaVmACallLogsAndFails) {
     EXPECT_TRUE(log.contains(LogLevel::Debug, "QVGameProperty", "No Java VM")) << log.dump();
     EXPECT_TRUE(log.contains(LogLevel::Debug, "GameActivity", "No Java VM")) << log.dump();
     EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("send_invitation", false));
+}
+
+namespace {
+struct PickJournal final : QVGameImagePickerHandler {
+    void onQVGameImagePickerResult(std::string) override {}
+};
+}  // namespace
+
+// The movie's times never ask Java; a pick keeps its listener though Java
+// was not reached.
+TEST_F(FailureValuesTest, MovieTimesAreZeroWithoutJavaAndAFailedPickKeepsItsListener) {
+    QVGameMediaPlayer movie;
+    LogCapture log;
+    EXPECT_EQ(movie.getTotalPlayTime(), 0.0);
+    EXPECT_EQ(movie.getCurrentPlayTime(), 0.0);
+    EXPECT_TRUE(log.lines().empty()) << log.dump();
+
+    PickJournal listener;
+    QVGameImagePicker::sharedInstance()->pickImageToFile(&listener, "/p.png");
+    EXPECT_EQ(QVGameImagePicker::sharedInstance()->getHandler(), &listener);
+    EXPECT_TRUE(log.contains(LogLevel::Debug, "QVGameImagePicker", "Failed to find class of")) << log.dump();
 }
 
 namespace {

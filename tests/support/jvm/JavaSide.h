@@ -39,7 +39,11 @@ public:
     // flags of "GameActivity.confirmPermissions" and
     // "GameActivity.checkEligibleAllContents", "QVGameKakaoLink.getIsStoryInstalled"
     // and "QVGameKakaoLink.getIsInstalled" ("true"/"false"), and
-    // "QVGameKakaoLink.getAppLaunchData"; nullopt scripts a Java null.
+    // "QVGameKakaoLink.getAppLaunchData", the audio player's play times
+    // ("QVGameAudioPlayer.getTotalPlayTime", "QVGameAudioPlayer.getCurrentPlayTime",
+    // as numbers; 0.0 unscripted) and the path every later image pick answers
+    // ("QVGameImagePicker.pickImageToFile"; none unscripted); nullopt scripts
+    // a Java null.
     static void setAnswer(const std::string& method, const std::optional<std::string>& value);
     // The method throws on its next call.
     static void throwOnce(const std::string& method);

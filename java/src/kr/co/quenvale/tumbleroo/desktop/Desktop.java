@@ -133,6 +133,11 @@ public final class Desktop {
         return answers.containsKey(key) ? answers.get(key) : fallback;
     }
 
+    /** Whether an answer is scripted for key (a scripted null counts). */
+    public synchronized boolean hasAnswer(String key) {
+        return answers.containsKey(key);
+    }
+
     public boolean answerFlag(String key, boolean fallback) {
         String a = answer(key, null);
         return a == null ? fallback : Boolean.parseBoolean(a);

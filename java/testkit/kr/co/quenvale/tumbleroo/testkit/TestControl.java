@@ -8,6 +8,8 @@ import kr.co.quenvale.QVGameBoard;
 import kr.co.quenvale.QVGameContentProxy;
 import kr.co.quenvale.QVGameCoupon;
 import kr.co.quenvale.QVGameIServiceAPI;
+import kr.co.quenvale.QVGameImagePicker;
+import kr.co.quenvale.QVGameMediaPlayer;
 import kr.co.quenvale.QVGameMsgBox;
 import kr.co.quenvale.QVGamePatcher;
 import kr.co.quenvale.gimbalkit.CameraProxy;
@@ -324,6 +326,12 @@ public final class TestControl {
                 break;
             case "GameActivity.onTnkPurchaseItem":
                 r = () -> GameActivity.onTnkPurchaseItem(Integer.parseInt(a[0]));
+                break;
+            case "QVGameMediaPlayer.onQVGameMediaPlayerPlayState":
+                r = () -> QVGameMediaPlayer.onQVGameMediaPlayerPlayState(Integer.parseInt(a[0]));
+                break;
+            case "QVGameImagePicker.onQVGameImagePickerResult":
+                r = () -> QVGameImagePicker.onQVGameImagePickerResult(a[0]);
                 break;
             default:
                 throw new IllegalArgumentException("no such callback: " + name);
