@@ -428,24 +428,26 @@ void NoloScrollView::resume(engine::Object*) {
 
 // ---- clipping and drawing ----
 
-Rect NoloScrollView::getViewRect() const {
-    Point origin = convertToWorldSpace(Point(0, 0));
-    float scaleX = getScaleX();
-    float scaleY = getScaleY();
-    for (const Node* p = getParent(); p; p = p->getParent()) {
+Rect NoloScrollView::getViewRect() const { return viewRectOf(this, mViewSize); }
+
+Rect NoloScrollView::viewRectOf(const Node* node, const Size& size) {
+    Point origin = node->convertToWorldSpace(Point(0, 0));
+    float scaleX = node->getScaleX();
+    float scaleY = node->getScaleY();
+    for (const Node* p = node->getParent(); p; p = p->getParent()) {
         scaleX *= p->getScaleX();
         scaleY *= p->getScaleY();
     }
     // A mirrored ancestor puts the view's far edge at its origin.
     if (scaleX < 0.f) {
-        origin.x += mViewSize.width * scaleX;
+        origin.x += size.width * scaleX;
         scaleX = -scaleX;
     }
     if (scaleY < 0.f) {
-        origin.y += mViewSize.height * scaleY;
+        origin.y += size.height * scaleY;
         scaleY = -scaleY;
     }
-    return Rect(origin.x, origin.y, mViewSize.width * scaleX, mViewSize.height * scaleY);
+    return Rect(origin.x, origin.y, size.width * scaleX, size.height * scaleY);
 }
 
 bool NoloScrollView::checkClipped(const Point& p) const {

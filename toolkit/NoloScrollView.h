@@ -105,6 +105,9 @@ public:
 
     // The view in world space, after the scales of the view and every ancestor.
     engine::Rect getViewRect() const;
+    // The same for any node showing a window of the given size from its
+    // origin (clip layers use their content size).
+    static engine::Rect viewRectOf(const engine::Node* node, const engine::Size& size);
 
     bool hasClippingArea() const override { return mClippingToBounds; }
     // A point in the view's space is clipped when it lies outside the view;

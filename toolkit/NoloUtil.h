@@ -31,6 +31,18 @@ public:
     static void findAllChildsByTag(engine::Node* node, int tag, std::vector<engine::Node*>& list,
                                    int depth = 999999, bool includeSelf = true);
 
+    // The node (when includeSelf) and its descendants that are of class T,
+    // depth first in pre-order, at most depth levels below the node.
+    template <typename T = engine::Node>
+    static void findAllChildsByClass(engine::Node* node, std::vector<T*>& list, int depth = 999999,
+                                     bool includeSelf = true) {
+        if (!node) return;
+        if (includeSelf)
+            if (auto* match = dynamic_cast<T*>(node)) list.push_back(match);
+        if (depth <= 0) return;
+        for (engine::Node* child : node->getChildren()) findAllChildsByClass<T>(child, list, depth - 1, true);
+    }
+
     // Nodes that take touches (or keys) and have them on, for switching off
     // everything beneath a popup and later exactly those back on.
     static void findAllTouchEnable(engine::Node* node, bool includeSelf, std::vector<engine::Node*>& list);

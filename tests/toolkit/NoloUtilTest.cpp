@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "NoloUtil.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/platform/Application.h"
 #include "support/ClockScope.h"
 #include "support/FrameDriver.h"
@@ -72,6 +73,44 @@ TEST_F(NoloUtilTest, TagSearches) {
     EXPECT_TRUE(NoloUtil::isPositionInsideNode(a, Point(10, 20)));
     EXPECT_FALSE(NoloUtil::isPositionInsideNode(a, Point(10.5f, 0)));
     EXPECT_EQ(NoloUtil::getCenterOfContentSize(a), Point(5, 10));
+}
+
+TEST_F(NoloUtilTest, ClassSearchIsPreOrderWithinTheDepth) {
+    ReleasePool pool;
+    // root { a { a1 { a11 } }, b (a sprite) { b1 (a sprite) } }
+    Node* root = Node::create();
+    Node* a = Node::create();
+    Node* a1 = Node::create();
+    Node* a11 = Sprite::create();
+    Node* b = Sprite::create();
+    Node* b1 = Sprite::create();
+    root->addChild(a);
+    root->addChild(b);
+    a->addChild(a1);
+    a1->addChild(a11);
+    b->addChild(b1);
+
+    struct Case {
+        int depth;
+        bool includeSelf;
+        std::vector<Node*> want;
+    };
+    for (const Case& c : {Case{9999, true, {root, a, a1, a11, b, b1}}, Case{9999, false, {a, a1, a11, b, b1}},
+                          Case{1, true, {root, a, b}}, Case{2, false, {a, a1, b, b1}}, Case{0, true, {root}},
+                          Case{0, false, {}}}) {
+        std::vector<Node*> found;
+        NoloUtil::findAllChildsByClass(root, found, c.depth, c.includeSelf);
+        EXPECT_EQ(found, c.want) << "depth " << c.depth << ", self " << c.includeSelf;
+    }
+
+    std::vector<Node*> found{a};
+    NoloUtil::findAllChildsByClass(nullptr, found, 9999, true);
+    EXPECT_EQ(found, std::vector<Node*>{a}) << "a null node adds nothing, and the list is appended to";
+
+    std::vector<Sprite*> sprites;
+    NoloUtil::findAllChildsByClass(root, sprites);
+    EXPECT_EQ(sprites, (std::vector<Sprite*>{static_cast<Sprite*>(a11), static_cast<Sprite*>(b),
+                                              static_cast<Sprite*>(b1)}));
 }
 
 TEST_F(NoloUtilTest, Well1024aSequenceAndRanges) {
