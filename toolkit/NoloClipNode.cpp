@@ -12,7 +12,9 @@
 using engine::Node;
 using engine::ShaderCache;
 
-NoloClipNode* NoloClipNode::create() { return engine::createAutoreleased<NoloClipNode>(); }
+NoloClipNode* NoloClipNode::create() {
+    return engine::createAutoreleased<NoloClipNode>();
+}
 
 void NoloClipNode::visit() {
     if (!isVisible() || children_.empty()) return;
@@ -26,7 +28,8 @@ void NoloClipNode::visit() {
     if (stencil.begin_before_draw_mask()) {
         if (i < children_.size()) visitMask(children_[i++]);
         stencil.process_before_draw_child();
-        for (; i < children_.size(); ++i) children_[i]->visit();
+        for (; i < children_.size(); ++i)
+            children_[i]->visit();
         stencil.end();
     }
     renderer->popMatrix();
@@ -49,5 +52,6 @@ void NoloClipNode::visitMask(Node* mask) {
         }
     }
     mask->visit();
-    for (auto& entry : swapped) entry.first->setShaderProgram(entry.second);
+    for (auto& entry : swapped)
+        entry.first->setShaderProgram(entry.second);
 }

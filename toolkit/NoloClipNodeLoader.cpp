@@ -16,4 +16,6 @@ void registerClipNodeLoader(engine::NodeLoaderLibrary* library) {
 
 }  // namespace
 
-engine::Node* NoloClipNodeLoader::createNode(engine::Node*, engine::LayoutReader*) { return NoloClipNode::create(); }
+engine::Node* NoloClipNodeLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return NoloClipNode::create();
+}

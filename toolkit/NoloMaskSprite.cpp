@@ -104,7 +104,9 @@ NoloMaskSprite* NoloMaskSprite::createWithSpriteFrameName(const std::string& nam
     return createWithSpriteFrame(engine::SpriteFrameCache::getInstance()->spriteFrameByName(name));
 }
 
-NoloMaskSprite::~NoloMaskSprite() { dropMaskTexture(); }
+NoloMaskSprite::~NoloMaskSprite() {
+    dropMaskTexture();
+}
 
 // ---- settings ----
 
@@ -116,7 +118,9 @@ void NoloMaskSprite::setUseMask(bool use) {
         dropMaskTexture();
 }
 
-void NoloMaskSprite::setClearStart(bool clear) { clearStart = clear; }
+void NoloMaskSprite::setClearStart(bool clear) {
+    clearStart = clear;
+}
 
 void NoloMaskSprite::setUseStencilMask(bool use) {
     useStencilMask = use;
@@ -143,11 +147,15 @@ void NoloMaskSprite::setTextureRect(const Rect& rect, bool rotated, const Size& 
     maskDirty = true;
 }
 
-void NoloMaskSprite::dropMaskTexture() { maskTexture = nullptr; }
+void NoloMaskSprite::dropMaskTexture() {
+    maskTexture = nullptr;
+}
 
 // ---- tree ----
 
-Node* NoloMaskSprite::getParent() const { return renderingMask ? nullptr : Sprite::getParent(); }
+Node* NoloMaskSprite::getParent() const {
+    return renderingMask ? nullptr : Sprite::getParent();
+}
 
 bool NoloMaskSprite::checkClipped(const Point& p) const {
     const Size& size = getContentSize();
@@ -179,7 +187,8 @@ void NoloMaskSprite::visit() {
         std::size_t i = NoloUtil::visitChildrenBelowZero(this);
         draw();
         if (!useMask)
-            for (; i < children_.size(); ++i) children_[i]->visit();
+            for (; i < children_.size(); ++i)
+                children_[i]->visit();
         renderer->popMatrix();
     }
     afterDraw();
@@ -203,7 +212,8 @@ void NoloMaskSprite::visitWithStencil() {
         Sprite::draw();
         setShaderProgram(previous);
         stencil.process_before_draw_child();
-        for (; i < children_.size(); ++i) children_[i]->visit();
+        for (; i < children_.size(); ++i)
+            children_[i]->visit();
         stencil.end();
     }
     renderer->popMatrix();

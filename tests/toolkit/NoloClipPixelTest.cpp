@@ -1,5 +1,5 @@
 // What the clip and mask nodes put on screen, on the GL renderer (headless).
-// Every test saves its frame under screenshots/ in the working directory.
+// Every test saves its frame under screenshots/ beside the test program.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,9 +38,8 @@ const Color4B kWhite(255, 255, 255, 255);
 
 void addFrame(const std::string& name, Texture* texture) {
     SpriteFrameCache::getInstance()->addSpriteFrame(
-        SpriteFrame::create(texture,
-                            Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
-                                 static_cast<float>(texture->getPixelsHigh()))),
+        SpriteFrame::create(texture, Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
+                                          static_cast<float>(texture->getPixelsHigh()))),
         name);
 }
 
@@ -61,8 +60,7 @@ protected:
         // Opaque on the left half, a quarter on the right.
         addFrame("mask_half.png", maskPicture(240, 100, [](int x) { return x < 120 ? 255 : 64; }));
         // Opaque, a quarter, transparent: a third each.
-        addFrame("mask_thirds.png",
-                 maskPicture(300, 100, [](int x) { return x < 100 ? 255 : x < 200 ? 64 : 0; }));
+        addFrame("mask_thirds.png", maskPicture(300, 100, [](int x) { return x < 100 ? 255 : x < 200 ? 64 : 0; }));
         addFrame("mask_opaque.png", maskPicture(200, 100, [](int) { return 255; }));
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
@@ -79,7 +77,7 @@ protected:
     // drawing can be looked at.
     void saveFrame(const std::string& suffix = "") {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::filesystem::path dir = std::filesystem::current_path() / "screenshots";
+        const std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
         std::filesystem::create_directories(dir);
         const std::string path =
             (dir / (std::string(info->test_suite_name()) + "." + info->name() + suffix + ".png")).string();
@@ -168,8 +166,8 @@ TEST_F(NoloClipPixelTest, NineNestedClipLayersShowEightSquaresAndNothingOfTheNin
         const Color3B c = square->getColor();
         const float origin = 100.f + 20.f * static_cast<float>(k - 1);
         SCOPED_TRACE(k);
-        EXPECT_TRUE(colourNear(pixelAt(Point(origin + 10, origin + 10)), k <= 8 ? Color4B(c.r, c.g, c.b, 255) : kBlack,
-                               0));
+        EXPECT_TRUE(
+            colourNear(pixelAt(Point(origin + 10, origin + 10)), k <= 8 ? Color4B(c.r, c.g, c.b, 255) : kBlack, 0));
         EXPECT_TRUE(colourNear(pixelAt(Point(origin - 5, origin + 5)), kBlack, 0)) << "left of the layer";
         EXPECT_TRUE(colourNear(pixelAt(Point(origin + 5, origin - 5)), kBlack, 0)) << "below the layer";
     }

@@ -25,7 +25,9 @@ using testsupport::FrameDriver;
 
 namespace {
 
-ShaderProgram* program(const char* key) { return ShaderCache::getInstance()->programForKey(key); }
+ShaderProgram* program(const char* key) {
+    return ShaderCache::getInstance()->programForKey(key);
+}
 
 // Notes, when drawn, its own program, its parent's answer and the level.
 class DrawProbe : public Node {
@@ -130,7 +132,8 @@ TEST_F(NoloMaskSpriteTest, SpritesOfOneIntegerSizeShareOnePooledTexture) {
     NoloMaskSprite* a = textureMask(120, 80);
     NoloMaskSprite* b = textureMask(120.9f, 80.4f);
     NoloMaskSprite* c = textureMask(60, 80);
-    for (Node* n : {static_cast<Node*>(a), static_cast<Node*>(b), static_cast<Node*>(c)}) scene->addChild(n);
+    for (Node* n : {static_cast<Node*>(a), static_cast<Node*>(b), static_cast<Node*>(c)})
+        scene->addChild(n);
     FrameDriver::frame();
 
     ASSERT_NE(pool(), nullptr);
