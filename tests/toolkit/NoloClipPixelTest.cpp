@@ -314,3 +314,25 @@ TEST_F(NoloClipPixelTest, AloneOnItsTextureASpriteKeepsItsEarlierPassesUnlessCle
     saveFrame(".cleared");
     expectColours({{Point(150, 125), kBlack}, {Point(250, 125), kGreen}, {Point(150, 175), kCyan}}, 0);
 }
+
+// The screen's scissor rectangle (a scroll view's) is in screen points; it
+// must not cut the children's pass inside the texture, whose pixels start at
+// its own origin.
+TEST_F(NoloClipPixelTest, AScissorOnScreenDoesNotCutTheRenderTexturePass) {
+    Node* root = load("layouts/toolkit/two_masks.ccbi");
+    ASSERT_NE(root, nullptr);
+    auto* a = dynamic_cast<NoloMaskSprite*>(root->getChildByTag(1));
+    ASSERT_NE(a, nullptr);
+    root->removeChildByTag(2);
+    a->setUseStencilMask(false);
+    a->setPosition(400, 300);
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    renderer->enableScissor();
+    renderer->setScissorInPoints(350, 250, 400, 200);
+
+    FrameDriver::frame();
+    saveFrame();
+    expectColours({{Point(450, 325), kGreen}, {Point(450, 375), kCyan}, {Point(550, 350), kBlack}}, 0);
+    EXPECT_TRUE(renderer->isScissorEnabled()) << "given back";
+    EXPECT_EQ(renderer->getScissorRect(), Rect(350, 250, 400, 200));
+}
