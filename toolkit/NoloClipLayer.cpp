@@ -8,9 +8,13 @@
 using engine::Point;
 using engine::Rect;
 
-NoloClipLayer* NoloClipLayer::create() { return engine::createAutoreleased<NoloClipLayer>(); }
+NoloClipLayer* NoloClipLayer::create() {
+    return engine::createAutoreleased<NoloClipLayer>();
+}
 
-Rect NoloClipLayer::getViewRect() const { return NoloScrollView::viewRectOf(this, getContentSize()); }
+Rect NoloClipLayer::getViewRect() const {
+    return NoloScrollView::viewRectOf(this, getContentSize());
+}
 
 bool NoloClipLayer::checkClipped(const Point& p) const {
     const engine::Size& size = getContentSize();

@@ -16,7 +16,9 @@ void registerClipLayerLoader(engine::NodeLoaderLibrary* library) {
 
 }  // namespace
 
-engine::Node* NoloClipLayerLoader::createNode(engine::Node*, engine::LayoutReader*) { return NoloClipLayer::create(); }
+engine::Node* NoloClipLayerLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return NoloClipLayer::create();
+}
 
 bool NoloClipLayerLoader::onHandleProperty(engine::Node* node, engine::Node* parent, const std::string& name,
                                            const engine::LayoutValue& value, engine::LayoutReader* reader) {

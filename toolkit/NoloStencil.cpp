@@ -10,7 +10,9 @@ namespace stencil = engine::stencil;
 std::int32_t NoloStencil::g_currentLayer = -1;
 
 namespace {
-engine::Renderer* renderer() { return engine::Director::getInstance()->getRenderer(); }
+engine::Renderer* renderer() {
+    return engine::Director::getInstance()->getRenderer();
+}
 }  // namespace
 
 bool NoloStencil::begin_before_draw_mask() {

@@ -209,6 +209,13 @@ void NoloUtil::findAllChildsByTag(engine::Node* node, int tag, std::vector<engin
     findAll(node, tag, list, depth, includeSelf);
 }
 
+std::size_t NoloUtil::visitChildrenBelowZero(engine::Node* node) {
+    const std::vector<engine::Node*>& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) children[i]->visit();
+    return i;
+}
+
 engine::Node* NoloUtil::loadLayoutFile(const std::string& file, engine::Object* owner) {
     return loadLayoutFile(file, owner, engine::Director::getInstance()->getWinSize());
 }

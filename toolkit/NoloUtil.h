@@ -43,6 +43,10 @@ public:
         for (engine::Node* child : node->getChildren()) findAllChildsByClass<T>(child, list, depth - 1, true);
     }
 
+    // Visits the node's children with a negative z-order, in drawing order;
+    // answers the index of the first other child (the count when none).
+    static std::size_t visitChildrenBelowZero(engine::Node* node);
+
     // Nodes that take touches (or keys) and have them on, for switching off
     // everything beneath a popup and later exactly those back on.
     static void findAllTouchEnable(engine::Node* node, bool includeSelf, std::vector<engine::Node*>& list);

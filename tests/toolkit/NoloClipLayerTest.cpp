@@ -25,7 +25,9 @@ using testsupport::FrameDriver;
 
 namespace {
 
-Renderer* renderer() { return Director::getInstance()->getRenderer(); }
+Renderer* renderer() {
+    return Director::getInstance()->getRenderer();
+}
 
 // Notes, when drawn, the level in use and the stencil state it draws under.
 class LevelProbe : public Node {
