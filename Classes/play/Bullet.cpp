@@ -48,7 +48,7 @@ void Bullet::update(float t) {
 
 void Bullet::handleCollisionWith(GameObject* other) {
     if (!other) return;
-    if (auto* ball = dynamic_cast<Ball*>(other)) {
+    if (auto* ball = other->getType() == OBJ_BALL ? dynamic_cast<Ball*>(other) : nullptr) {
         // A normal ball dies of it in its own resolution.
         if (!ball->isInvincible()) return;
         SoundManager::sharedManager()->playFX(FX_BURST);

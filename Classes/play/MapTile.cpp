@@ -156,12 +156,11 @@ void MapTile::moveAlongPath(float t) {
 
 void MapTile::handleCollisionWith(GameObject* other) {
     if (!other) return;
-    if (auto* ball = dynamic_cast<Ball*>(other)) {
-        if (ball->isInvincible()) {
-            // A scutepi is only ever beaten by a stomp.
-            if (mType != OBJ_SCUTEPI) burst();
-            return;
-        }
+    auto* ball = other->getType() == OBJ_BALL ? dynamic_cast<Ball*>(other) : nullptr;
+    if (ball && ball->isInvincible()) {
+        // A scutepi is only ever beaten by a stomp.
+        if (mType != OBJ_SCUTEPI) burst();
+        return;
     }
     const int type = other->getType();
     const Rect me = getBoundingRect();

@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -279,9 +280,10 @@ TEST_F(StageContentTest, FixedStagesOfTheFirstWorld) {
     MapData* thief = held[byType[OBJ_THIEF][0]];
     const int row = thief->getStartPoint().first;
     ASSERT_EQ(thief->getEndPoint().first, row);
-    const auto span = std::minmax(thief->getStartPoint().second, thief->getEndPoint().second);
+    const int from = std::min(thief->getStartPoint().second, thief->getEndPoint().second);
+    const int to = std::max(thief->getStartPoint().second, thief->getEndPoint().second);
     bool crosses = false;
-    for (int column = span.first; column <= span.second; ++column)
+    for (int column = from; column <= to; ++column)
         crosses = crosses || type(row, column) == OBJ_GOAL;
     EXPECT_TRUE(crosses) << "its path crosses a goal";
     ASSERT_EQ(byType[OBJ_CANNON].size(), 1u);
