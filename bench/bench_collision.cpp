@@ -1,12 +1,16 @@
 // One sub-step of the collision world on the dense sample stage (over 200
-// objects) against a frame of 16.7 ms: the budget is 1 % of it. The same run
-// times a pass that tests every object against every other as the sub-step
-// tests a pair, which the sub-step must beat tenfold. A second case replaces
-// the stage's movers with objects that move every step, so the movers' hash
-// tests are measured too. The default renderer draws nothing.
+// objects, a third of them moving) against a frame of 16.7 ms: the budget is
+// 1 % of it. The tiles are the real ones: before timing, 10 s of engine
+// frames let the cannons fire and the walkers, falling enemies and blocks
+// move, and an untimed frame runs before each timed sub-step so their timers
+// keep firing (a death rebuilds the stage as in play). The same run times a
+// pass that tests every object on the field against every other as the
+// sub-step tests a pair, which the sub-step must beat tenfold. The default
+// renderer draws nothing.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,33 +32,15 @@ namespace {
 
 const char* kDenseStage = "stage.w29.s28";
 constexpr int kWorld29 = 33;
-// Rebuilt this often, so deaths and bursts do not thin the stage out.
-constexpr int kStepsPerBuild = 300;
+constexpr float kFrame = 1.f / 60;
+constexpr int kWarmUpFrames = 600;
 
-// Swings back and forth along x every step, as a walking enemy would.
-class SwingingObject : public GameObject {
-public:
-    SwingingObject() = default;
-    static SwingingObject* make(const GameObject* like) {
-        auto* o = engine::createAutoreleased<SwingingObject>();
-        o->mType = like->getType();
-        o->setPosition(like->getPosition());
-        const engine::Rect r = like->getBoundingRect();
-        o->mBoundingBox = engine::Node::create();
-        o->mBoundingBox->setContentSize(r.size);
-        o->mBoundingBox->setAnchorPoint(engine::Point(0.5f, 0.5f));
-        o->mMover = true;
-        o->mVx = 60;
-        return o;
-    }
-    void update(float dt) override {
-        if (++mSteps % 60 == 0) mVx = -mVx;
-        setPositionX(getPositionX() + mVx * dt);
-        mMoving = true;
-    }
-    int mSteps = 0;
-};
+void runFrame() {
+    engine::Director::getInstance()->runFrame(kFrame);
+}
 
+// The dense stage as an editor test play (no catalogue needed), entered,
+// started and played for 10 s.
 GameLayer* openDenseStage() {
     static GameLayer* layer = [] {
         engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
@@ -72,7 +58,8 @@ GameLayer* openDenseStage() {
         dm->isEditorTestPlay = true;
         GameScene* scene = GameScene::create();
         engine::Director::getInstance()->runWithScene(scene);
-        engine::Director::getInstance()->runFrame(1.f / 60);
+        for (int i = 0; i < kWarmUpFrames; ++i)
+            runFrame();
         return dynamic_cast<GameLayer*>(scene->getBaseNode());
     }();
     return layer;
@@ -85,60 +72,51 @@ std::vector<GameObject*> objectsOf(GameLayer* layer) {
     return out;
 }
 
-void replaceMovers(GameLayer* layer) {
-    for (GameObject* o : objectsOf(layer)) {
-        if (dynamic_cast<Ball*>(o) || !o->mMover) continue;
-        SwingingObject* swinging = SwingingObject::make(o);
-        const int z = o->getZOrder();
-        layer->removeChild(o, true);
-        layer->addChild(swinging, z);
-    }
-}
-
-void runSubSteps(benchmark::State& state, bool swinging) {
+void BM_CollisionSubStep(benchmark::State& state) {
     GameLayer* layer = openDenseStage();
-    if (!layer) {
-        state.SkipWithError("the dense stage did not open");
+    if (!layer || !layer->isRunning()) {
+        state.SkipWithError("the dense stage is not on screen");
         return;
     }
-    int steps = 0;
-    std::size_t movers = 0;
+    double objects = 0;
+    double movers = 0;
+    double bullets = 0;
+    double mostBullets = 0;
     for (auto _ : state) {
-        if (steps++ % kStepsPerBuild == 0) {
-            state.PauseTiming();
-            layer->restartStage();
-            if (swinging) replaceMovers(layer);
-            movers = 0;
-            for (GameObject* o : objectsOf(layer))
-                if (o->mMover) ++movers;
-            state.ResumeTiming();
+        state.PauseTiming();
+        runFrame();
+        double inFlight = 0;
+        for (GameObject* o : objectsOf(layer)) {
+            ++objects;
+            if (o->mMover && o->mMoving) ++movers;
+            if (dynamic_cast<Bullet*>(o)) ++inFlight;
         }
+        bullets += inFlight;
+        mostBullets = std::max(mostBullets, inFlight);
+        state.ResumeTiming();
         engine::ReleasePool pool;
-        layer->updateGameObjects(1.f / 60);
+        layer->updateGameObjects(kFrame);
     }
-    state.counters["objects"] = static_cast<double>(objectsOf(layer).size());
-    state.counters["movers"] = static_cast<double>(movers);
-}
-
-void BM_CollisionSubStep(benchmark::State& state) {
-    runSubSteps(state, false);
+    // Averages over the timed sub-steps.
+    state.counters["objects"] = benchmark::Counter(objects, benchmark::Counter::kAvgIterations);
+    state.counters["moving_movers"] = benchmark::Counter(movers, benchmark::Counter::kAvgIterations);
+    state.counters["bullets"] = benchmark::Counter(bullets, benchmark::Counter::kAvgIterations);
+    state.counters["most_bullets"] = mostBullets;
 }
 BENCHMARK(BM_CollisionSubStep)->Unit(benchmark::kMicrosecond);
 
-void BM_CollisionSubStepWithMovingMovers(benchmark::State& state) {
-    runSubSteps(state, true);
-}
-BENCHMARK(BM_CollisionSubStepWithMovingMovers)->Unit(benchmark::kMicrosecond);
-
-// Every object against every other, each pair as the sub-step tests one.
+// Every object on the field against every other, each pair as the sub-step
+// tests one, over the stage as the sub-steps left it.
 void BM_AllPairsTest(benchmark::State& state) {
     GameLayer* layer = openDenseStage();
     if (!layer) {
         state.SkipWithError("the dense stage did not open");
         return;
     }
-    layer->restartStage();
     const std::vector<GameObject*> objects = objectsOf(layer);
+    std::size_t bullets = 0;
+    for (GameObject* o : objects)
+        if (dynamic_cast<Bullet*>(o)) ++bullets;
     for (auto _ : state) {
         int hits = 0;
         for (std::size_t i = 0; i < objects.size(); ++i)
@@ -147,6 +125,7 @@ void BM_AllPairsTest(benchmark::State& state) {
         benchmark::DoNotOptimize(hits);
     }
     state.counters["objects"] = static_cast<double>(objects.size());
+    state.counters["bullets"] = static_cast<double>(bullets);
 }
 BENCHMARK(BM_AllPairsTest)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,7 @@
 
     gameobjects/*.ccbi         the layout file of every object type, by art world and enemy theme
     effect/effect_worldNN.ccbi the animated background effect of each normal world
+    effect/effect_burst_*.ccbi the burst effects of the tiles (BURST_EFFECTS)
     ccbResources/bg_<id>.png   the background picture of each world and of the special worlds
     mapdata/<uid>.dat          a stage file for every catalogue stage and every stage of a
                                "normal" special world ("<world uid>_<n>.dat")
@@ -49,6 +50,15 @@ ALL_KINDS = list(INTRODUCTION)
 
 # The stage built densely for the rebuild benchmark (content/README.md).
 DENSE_STAGE = "stage.w29.s28"
+# The fixed stage of the tiles that act on their own (content/README.md).
+TILE_STAGE = "stage.w1.s8"
+
+# The burst effects the tiles show, by their names under effect/: the thief's
+# (so spelled), the scutepi's, the spikes', the falling enemy's and the
+# enemies' of each world (by play position). The cannon's is committed in
+# content/effect/. New bursts go here.
+BURST_EFFECTS = (["effect_burst_theif", "effect_burst_scutepi", "effect_burst_spike", "effect_burst_enemy_fall"] +
+                 ["effect_burst_enemy%02d" % n for n in range(1, 35)])
 
 # ------------------------------------------------------------ layouts
 
@@ -203,6 +213,18 @@ def effect_layout(world):
             "sequences": [{"name": "Default Timeline", "length": 4.0, "autoPlay": True}]}
 
 
+def burst_layout(name):
+    # As the cannon's: a short pop that fades; the square is coloured by the
+    # name, so each burst looks its own.
+    c = zlib.crc32(name.encode("utf-8"))
+    colour = [128 + c % 128, 128 + (c >> 8) % 128, 128 + (c >> 16) % 128]
+    fade = {"Default Timeline": {"opacity": [[0, 255], [0.3, 255], [0.5, 0]]}}
+    square = {"class": "LayerColor", "pos": [-24, -24], "size": [48, 48], "color": colour, "anim": fade}
+    pop = {"Default Timeline": {"scale": [[0, 0.5], [0.25, 1.2, "out"], [0.5, 1.0]]}}
+    return {"root": {"class": "Effect", "anim": pop, "children": [square]},
+            "sequences": [{"name": "Default Timeline", "length": 0.5, "autoPlay": True}]}
+
+
 # ------------------------------------------------------------ pictures
 
 def png_rgb(width, height, top, bottom):
@@ -254,7 +276,38 @@ def fixed_stages():
     first[index_of(1, 15)] = {"type": GOAL}
     spike = [dict(c) for c in first]
     spike[index_of(1, 10)] = {"type": SPIKE}
-    return {"stage.w1.s1": first, "stage.w1.s2": [dict(c) for c in first], "stage.w1.s3": spike}
+    return {"stage.w1.s1": first, "stage.w1.s2": [dict(c) for c in first], "stage.w1.s3": spike,
+            TILE_STAGE: tile_stage()}
+
+
+def path_cell(kind, start, end):
+    return {"type": kind, "start_point_row": start[0], "start_point_col": start[1],
+            "end_point_row": end[0], "end_point_col": end[1]}
+
+
+def tile_stage():
+    """Every tile that acts on its own, where it can be seen acting."""
+    cells = empty_map()
+    floor(cells, gaps={14})
+    cells[index_of(1, 2)] = {"type": BALL}
+    cells[index_of(1, 5)] = {"type": GOAL}
+    cells[index_of(3, 4)] = {"type": BLINK, "delay": 1.5}
+    # In the floor: the build puts a plain block under it.
+    cells[index_of(0, 7)] = {"type": SPIKE_MOVE}
+    cells[index_of(3, 9)] = path_cell(ENEMY, (3, 9), (3, 12))
+    # Over the floor's gap.
+    cells[index_of(5, 14)] = {"type": ENEMY_FALL}
+    # Stacked, with space below.
+    cells[index_of(3, 17)] = {"type": FALL}
+    cells[index_of(4, 17)] = {"type": FALL}
+    # A platform, and a thief walking over the goal on it.
+    for column in range(6, 13):
+        cells[index_of(7, column)] = {"type": NORMAL}
+    cells[index_of(8, 6)] = path_cell(THIEF, (8, 6), (8, 12))
+    cells[index_of(8, 9)] = {"type": GOAL}
+    # Facing the open row 6.
+    cells[index_of(6, 0)] = {"type": CANNON, "fire_direction": 1, "interval": 1}
+    return cells
 
 
 def path_end(rnd, row, column, horizontal):
@@ -420,6 +473,8 @@ def outputs(catalogue):
         files["gameobjects/" + name] = layout_text(body).encode("utf-8")
     for world in NORMAL_WORLDS:
         files["effect/effect_%s.ccbi" % world] = layout_text(effect_layout(world)).encode("utf-8")
+    for name in BURST_EFFECTS:
+        files["effect/%s.ccbi" % name] = layout_text(burst_layout(name)).encode("utf-8")
     for name in NORMAL_WORLDS + HELL_WORLDS + ["darkworld"]:
         files["ccbResources/bg_%s.png" % name] = png_rgb(1136, 640, *background_colours(name))
     for uid, cells in stage_maps(catalogue).items():

@@ -65,6 +65,8 @@ public:
     bool isInRocket() const { return mInRocket; }
     MapTile* getRocket() const { return mRocket; }
     bool hasDoubleJump() const { return mDoubleJump; }
+    // What the tiles and bullets it touches ask: they burst on it.
+    bool isInvincible() const { return mInvincible; }
 
 private:
     friend struct BallTestAccess;

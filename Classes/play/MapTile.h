@@ -1,15 +1,22 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "GameObject.h"
 #include "LayoutLoaders.h"
 #include "engine/layout/LayoutReader.h"
 
 // Every stage object but the ball and the bullets, read from the layout file
-// of its type. Interim: its layout members, the parameters the stage builder
-// hands it, and its size and flags on entering; timers, paths, falls and
-// contacts come with the full tile, which replaces this class.
+// of its type. Each kind acts on its own: blinking tiles vanish and return,
+// moving spikes rise and fall, walkers shuttle along their paths, falling
+// enemies shake, drop and come back, falling blocks drop and stack, the thief
+// takes a goal, cannons fire; what an invincible ball touches bursts.
 class MapTile : public GameObject, public engine::MemberAssigner {
 public:
+    // Every path is walked at this speed, in points a second.
+    static constexpr float kPathSpeed = 130;
+
     static MapTile* create() { return engine::createAutoreleased<MapTile>(); }
 
     virtual engine::Point getStartPoint() const { return mStartPoint; }
@@ -28,12 +35,28 @@ public:
 
     bool onAssignMember(engine::Object* target, const std::string& memberName, engine::Node* node) override;
     // The collision size is the picture's own (unscaled); the position
-    // becomes the origin; goals and pick-ups pass through, falling and
-    // walking kinds are movers.
+    // becomes the origin; flags by kind; then the path speed and the timers
+    // of blinking tiles, moving spikes and cannons.
     void onEnter() override;
-    // Spikes, enemies, cannons, thieves and scutepi burst: hidden, switched
-    // off and removed in the next sub-step; other tiles do not burst.
+    // One sub-step: falling, the falling enemy's wait, the path.
+    void update(float dt) override;
+    // What this tile does when it touches another object in a sub-step.
+    void handleCollisionWith(GameObject* other) override;
+    // A moving spike becomes harmful once risen and harmless once lowered.
+    void animationCompleted(const std::string& sequenceName) override;
+
+    // One cannon shot, unless a solid object stands in the next cell.
+    void fire();
+    // Spikes, enemies, cannons, thieves and scutepi burst with their own
+    // effect: hidden, switched off and removed in the next sub-step; a thief
+    // drops the goal it carries. Other tiles do not burst.
     void burst();
+    // Back to the origin, at rest; a falling enemy shakes again.
+    void reset();
+    // The moving spike's toggle: up when lowered, down when raised.
+    void moveUpDown();
+    // The blinking tile's toggle.
+    void blink();
 
     engine::Point mOrigin;
     engine::Point mStartPoint;
@@ -44,6 +67,24 @@ public:
     float mDelay = 0;
     float mInterval = 1;
     int mFireDirection = -1;
+    float mTimer = 0;
+    bool mCarryingGoal = false;
+    bool mSpikeUp = false;
+
+private:
+    // The timers' selectors.
+    void onBlinkTimer(float dt);
+    void onMoveUpDownTimer(float dt);
+    void onFireTimer(float dt);
+    // Shuttles between the two path points, x first, then y.
+    void moveAlongPath(float dt);
+    // The thief takes a goal it walks over.
+    void takeGoal(GameObject* goal);
+    // The goal a burst thief leaves behind, hopping once.
+    void dropGoal();
+    // Reads an effect at a point onto the play screen (nothing elsewhere),
+    // at the given z or at the file's own.
+    static void addEffect(const std::string& file, const engine::Point& at, std::optional<int> z);
 };
 
 using MapTileBuilderLoader = BuilderLoader<MapTile, GameObjectLoader>;

@@ -20,6 +20,10 @@ bool isPathType(int type) {
     return type == OBJ_ENEMY || type == OBJ_MOVE || type == OBJ_THIEF || type == OBJ_SCUTEPI || type == OBJ_WARP;
 }
 
+bool isOnGrid(const MapData::GridPoint& point) {
+    return point.first >= 0 && point.first < GRID_ROWS && point.second >= 0 && point.second < GRID_COLUMNS;
+}
+
 // The checkerboard of plain blocks: two looks by the parity of the cell.
 std::string plainBlockFile(int row, int column, const std::string& theme) {
     return std::string((row + column) % 2 != 0 ? "gameobjects/block_normal02_" : "gameobjects/block_normal01_") +
@@ -90,6 +94,16 @@ GameObject* StageBuilder::buildCell(int index, MapData* cell, const std::string&
             if (!cell->hasNumber(MapData::kStartPointCol)) start.second = column;
             if (!cell->hasNumber(MapData::kEndPointRow)) end.first = row;
             if (!cell->hasNumber(MapData::kEndPointCol)) end.second = column;
+            // So does one off the grid (an editor's shift can move a route
+            // out, a file can hold any number): else a tile would walk far
+            // off the field, beyond what the hash can key.
+            bool offGrid = false;
+            for (MapData::GridPoint* point : {&start, &end}) {
+                if (isOnGrid(*point)) continue;
+                *point = MapData::GridPoint(row, column);
+                offGrid = true;
+            }
+            if (offGrid) log(LogLevel::Warn, kTag, "cell %d: a route point off the grid, kept on the cell", index);
             tile->setStartPoint(Utils::getOriginForGrid(start.first, start.second, false));
             tile->setEndPoint(Utils::getOriginForGrid(end.first, end.second, false));
         }

@@ -143,7 +143,8 @@ TEST_F(GameObjectTest, TilesTakeTheirFlagsByTypeWhenTheyEnter) {
                              type == OBJ_ITEM_FLOAT || type == OBJ_ITEM_REVERSE || type == OBJ_ITEM_INVINCIBLE;
         EXPECT_EQ(tile->mMover, mover) << type;
         EXPECT_EQ(tile->mPassThrough, through) << type;
-        EXPECT_FALSE(tile->mDisabled || tile->mRemoved || tile->mFalling || tile->mMoving) << type;
+        EXPECT_EQ(tile->mDisabled, type == OBJ_SPIKE_MOVE) << "a moving spike starts lowered; " << type;
+        EXPECT_FALSE(tile->mRemoved || tile->mFalling || tile->mMoving) << type;
         EXPECT_EQ(tile->mOrigin, Point(72, 120)) << type;
     }
 }

@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -191,6 +192,20 @@ TEST_F(StageContentTest, PlayScreenLayoutsLoadWithTheirNames) {
         std::string file = Utils::stringFormat("effect/effect_world%02d.ccbi", world);
         EXPECT_NE(dynamic_cast<Effect*>(read(file)), nullptr) << file;
     }
+    // The tiles' bursts: one short timeline that plays once.
+    std::vector<std::string> bursts = {"theif", "scutepi", "spike", "enemy_fall", "cannon"};
+    for (int world = 1; world <= 34; ++world)
+        bursts.push_back(Utils::stringFormat("enemy%02d", world));
+    for (const std::string& name : bursts) {
+        const std::string file = "effect/effect_burst_" + name + ".ccbi";
+        auto* effect = dynamic_cast<Effect*>(read(file));
+        ASSERT_NE(effect, nullptr) << file;
+        AnimationManager* manager = AnimationManager::fromNode(effect);
+        ASSERT_NE(manager, nullptr) << file;
+        EXPECT_EQ(manager->getAutoPlaySequenceName(), Effect::kDefaultTimeline) << file;
+        EXPECT_EQ(manager->sequenceCount(), 1u) << file;
+        EXPECT_LE(manager->getSequenceDuration(Effect::kDefaultTimeline), 1.f) << file;
+    }
 }
 
 TEST_F(StageContentTest, FixedStagesOfTheFirstWorld) {
@@ -222,6 +237,61 @@ TEST_F(StageContentTest, FixedStagesOfTheFirstWorld) {
     std::vector<int> spike = types("stage.w1.s3");
     EXPECT_TRUE(spike[20 + ball + 1] == OBJ_SPIKE || spike[20 + ball - 1] == OBJ_SPIKE) << "a spike beside the ball";
     EXPECT_EQ(dm->getTutorialForStage("stage.w1.s2"), "");
+
+    // The tile stage: each tile where it can be seen acting.
+    const std::string tiles = "stage.w1.s8";
+    EXPECT_EQ(dm->getTutorialForStage(tiles), "");
+    EXPECT_TRUE(dm->getDialogTextForStage(tiles).empty());
+    EXPECT_FALSE(dm->isBuyPopupStage(tiles));
+    std::vector<MapData*> cells = dm->getMapdataForStage(tiles);
+    ASSERT_EQ(cells.size(), 260u);
+    std::vector<Ref<MapData>> held(cells.begin(), cells.end());
+    for (MapData* cell : cells)
+        cell->release();
+    auto type = [&](int row, int column) {
+        return row < 0 || row > 12 || column < 0 || column > 19 ? OBJ_NONE : held[row * 20 + column]->getType();
+    };
+    auto clearBelow = [&](int row, int column, int bottom) {
+        for (int r = row - 1; r > bottom; --r)
+            if (type(r, column) != OBJ_NONE) return false;
+        return true;
+    };
+    std::map<int, std::vector<int>> byType;
+    for (int i = 0; i < 260; ++i)
+        byType[held[i]->getType()].push_back(i);
+    ASSERT_EQ(byType[OBJ_BALL].size(), 1u);
+    EXPECT_GE(byType[OBJ_GOAL].size(), 2u);
+    ASSERT_EQ(byType[OBJ_BLINK].size(), 1u);
+    EXPECT_FLOAT_EQ(held[byType[OBJ_BLINK][0]]->getDelay(), 1.5f);
+    EXPECT_EQ(byType[OBJ_SPIKE_MOVE].size(), 1u);
+    ASSERT_EQ(byType[OBJ_ENEMY].size(), 1u);
+    MapData* enemy = held[byType[OBJ_ENEMY][0]];
+    EXPECT_EQ(enemy->getStartPoint().first, enemy->getEndPoint().first) << "a row path";
+    EXPECT_NE(enemy->getStartPoint().second, enemy->getEndPoint().second);
+    ASSERT_EQ(byType[OBJ_ENEMY_FALL].size(), 1u);
+    const int fall = byType[OBJ_ENEMY_FALL][0];
+    EXPECT_TRUE(clearBelow(fall / 20, fall % 20, -1)) << "over a gap";
+    ASSERT_EQ(byType[OBJ_FALL].size(), 2u);
+    const int lower = byType[OBJ_FALL][0];
+    EXPECT_EQ(byType[OBJ_FALL][1], lower + 20) << "stacked";
+    EXPECT_GE(lower / 20, 2);
+    EXPECT_TRUE(clearBelow(lower / 20, lower % 20, 0)) << "space below";
+    ASSERT_EQ(byType[OBJ_THIEF].size(), 1u);
+    MapData* thief = held[byType[OBJ_THIEF][0]];
+    const int row = thief->getStartPoint().first;
+    ASSERT_EQ(thief->getEndPoint().first, row);
+    const int from = std::min(thief->getStartPoint().second, thief->getEndPoint().second);
+    const int to = std::max(thief->getStartPoint().second, thief->getEndPoint().second);
+    bool crosses = false;
+    for (int column = from; column <= to; ++column)
+        crosses = crosses || type(row, column) == OBJ_GOAL;
+    EXPECT_TRUE(crosses) << "its path crosses a goal";
+    ASSERT_EQ(byType[OBJ_CANNON].size(), 1u);
+    MapData* cannon = held[byType[OBJ_CANNON][0]];
+    ASSERT_EQ(cannon->getFiredirection(), FIRE_RIGHT);
+    const int cannonRow = byType[OBJ_CANNON][0] / 20;
+    for (int column = byType[OBJ_CANNON][0] % 20 + 1; column < 20; ++column)
+        EXPECT_EQ(type(cannonRow, column), OBJ_NONE) << "an open row, column " << column;
 }
 
 TEST_F(StageContentTest, EveryGeneratedStageBuildsWhole) {
