@@ -9,6 +9,7 @@
 #include "Loading.h"
 #include "MapTile.h"
 #include "engine/base/Log.h"
+#include "engine/textures/SpriteFrameCache.h"
 
 namespace {
 
@@ -46,6 +47,9 @@ void IntroScene::registerLoaders() {
 
 bool IntroScene::init() {
     registerLoaders();
+    // The layout's frames are in the main UI sheet, which the catalogue has
+    // not loaded yet at the first title.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ccbResources/ui001.plist");
     mLayoutFileName = "ui/ui_intro.ccbi";
     return BaseScene::init();
 }
