@@ -18,6 +18,7 @@
 #include "Utils.h"
 #include "engine/layout/AnimationManager.h"
 #include "engine/platform/UserDefault.h"
+#include "support/GLTest.h"
 #include "support/LogCapture.h"
 
 using namespace engine;
@@ -499,4 +500,25 @@ TEST(SlangInfoTest, FindsLoadedWordsAsByteSubstrings) {
     EXPECT_FALSE(slangs.FindSlang("BAD")) << "case-sensitive";
     EXPECT_FALSE(slangs.FindSlang("ba"));
     EXPECT_FALSE(slangs.FindSlang(""));
+}
+
+TEST_F(IntroFlowTest, TheTitleIsDrawnWithItsStartButtonAfterTheSlide) {
+    engine::HeadlessGLContext* context = testsupport::sharedGLContext();
+    ASSERT_NE(context, nullptr) << "no headless GL context";
+    ASSERT_TRUE(context->resize(1136, 640));
+    Director* director = Director::getInstance();
+    director->setFrameSize(Size(1136, 640));
+    director->setDesignResolutionSize(1136, 640, ResolutionPolicy::NoBorder);
+    director->setRenderer(std::make_unique<GLRenderer>());
+    auto* gl = static_cast<GLRenderer*>(director->getRenderer());
+
+    IntroLayer* layer = readyTitle();
+    ASSERT_NE(layer, nullptr);
+    launcherAdvance(0.6f);  // the timeline's end
+    EXPECT_TRUE(testsupport::colourNear(gl->readPixel(568, 600), Color4B(40, 90, 160, 255))) << "the background";
+    // The start button's placeholder picture, left of its label, at x 480.
+    const Color4B button = gl->readPixel(360, 160);
+    EXPECT_FALSE(testsupport::colourNear(button, Color4B(40, 90, 160, 255), 20)) << "the start button is on screen";
+    EXPECT_TRUE(testsupport::colourNear(button, gl->readPixel(600, 100), 3)) << "one picture across the button";
+    EXPECT_TRUE(testsupport::colourNear(gl->readPixel(360, 60), Color4B(40, 90, 160, 255))) << "below it";
 }
