@@ -18,6 +18,7 @@
 #include "Utils.h"
 #include "engine/layout/AnimationManager.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/ui/Menu.h"
 #include "support/GLTest.h"
 #include "support/LogCapture.h"
 
@@ -91,6 +92,8 @@ TEST_F(IntroFlowTest, AWholeStartInEnglishReachesTheMainMenu) {
     EXPECT_FLOAT_EQ(layer->getPositionY(), 0.f);
     EXPECT_TRUE(JavaSide::calls("GameActivity.confirmPermissions").empty()) << "permissions are asked in Korean only";
     EXPECT_FALSE(layer->canStart()) << "off until the warning is answered";
+    ASSERT_NE(AnimationManager::fromNode(layer), nullptr);
+    EXPECT_EQ(AnimationManager::fromNode(layer)->getRunningSequenceName(), "") << "not auto-played";
     launcherFrames(2);
     EXPECT_TRUE(layer->canStart());
     AnimationManager* timeline = AnimationManager::fromNode(layer);
@@ -339,8 +342,22 @@ TEST_F(IntroFlowTest, FacebookAnswersOnTheTitle) {
     EXPECT_EQ(Alert::shown()[0].message, DataManager::sharedManager()->getLocalizedString("msg_facebook_login_failed"));
     EXPECT_EQ(Alert::shown()[0].title, DataManager::sharedManager()->getLocalizedString("notice"));
 
+    // The menu's items in layout order: log-in, log-out, start.
+    Menu* menu = nullptr;
+    for (Node* child : layer->getChildren())
+        if (auto* found = dynamic_cast<Menu*>(child)) menu = found;
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->getChildren().size(), 3u);
+    Node* login = menu->getChildren()[0];
+    Node* logout = menu->getChildren()[1];
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_FALSE(logout->isVisible());
+    EXPECT_FLOAT_EQ(layer->getStartButton()->getPositionX(), 480.f);
+
     JavaSide::fire("GameActivity.onLogin", {"true", ""});
     launcherFrames(1);
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_TRUE(logout->isVisible());
     MenuItemImage* start = layer->getStartButton();
     EXPECT_FLOAT_EQ(start->getPositionX(), 610.f);
     Node* label = start->getChildByTag(IntroLayer::kStartLabelTag);
