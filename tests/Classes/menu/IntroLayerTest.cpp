@@ -214,6 +214,23 @@ TEST_F(IntroFlowTest, ServerAnswersSlideOnceAndFacebookIsAskedOnlyWhenLoggedInBe
     }
 }
 
+TEST_F(IntroFlowTest, InTheWideViewTheSlideEndsAtTheLayoutsOffset) {
+    class WideApp : public AppDelegate {
+    public:
+        bool isWideView() const override { return true; }
+    };
+    app.reset();
+    app = std::make_unique<WideApp>();
+    Director::getInstance()->setFrameSize(Size(1422, 640));
+    Director::getInstance()->setDesignResolutionSize(1422, 640, ResolutionPolicy::NoBorder);
+    IntroLayer* layer = titleAfterRegistration();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getOffset(), Point(143, 0));
+    EXPECT_EQ(layer->getPosition(), Point(143, -640));
+    launcherAdvance(2.1f);
+    EXPECT_EQ(layer->getPosition(), Point(143, 0));
+}
+
 TEST_F(IntroFlowTest, AFailedRegistrationSlidesToo) {
     LogCapture log;
     JavaSide::throwOnce("QVGameIServiceAPI.playerRegisterToRealm");
