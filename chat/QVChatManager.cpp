@@ -1,5 +1,7 @@
 #include "QVChatManager.h"
 
+#include "QVGameProperty.h"
+#include "StringUtil.h"
 #include "Utils.h"
 #include "engine/base/Random.h"
 
@@ -39,3 +41,49 @@ void QVChatManager::RemoveChatBar() {
 }
 
 bool QVChatManager::OnBackBtn() { return false; }
+
+namespace {
+constexpr const char* kChatOnProperty = "prop_setting_chat_on";
+
+std::uint32_t bucketOf(char first) { return static_cast<std::uint32_t>(StringUtil::GetHashCode(std::string(1, first))); }
+}  // namespace
+
+bool QVChatManager::SlangInfo::LoadSlangs(const std::map<std::string, std::string>& table) {
+    for (const auto& entry : table)
+        if (!entry.first.empty()) mSlangs[bucketOf(entry.first[0])].push_back(entry.first);
+    return !mSlangs.empty();
+}
+
+bool QVChatManager::SlangInfo::FindSlang(std::string text) {
+    for (char first : text) {
+        auto bucket = mSlangs.find(bucketOf(first));
+        if (bucket == mSlangs.end()) continue;
+        for (const std::string& word : bucket->second)
+            if (text.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void QVChatManager::Initialize(int maxChannel, int maxUser, const std::string& appName, const std::string& domain,
+                               double fadeTime) {
+    if (g_listener) g_listener->onInitialize(maxChannel, maxUser, appName, domain, fadeTime);
+}
+
+void QVChatManager::UpdateUserName(const std::string& name) {
+    UserInfo& info = GetUserInfo();
+    info.name = name;
+    info.identifier = static_cast<std::uint32_t>(StringUtil::GetHashCode(name));
+}
+
+void QVChatManager::ChatOn(bool on) {
+    if (g_listener) g_listener->onChatOn(on);
+    QVGameProperty::sharedInstance()->setBool(kChatOnProperty, on);
+    GetUserInfo().chatOn = on;
+}
+
+bool QVChatManager::IsChatOn() { return QVGameProperty::sharedInstance()->getBool(kChatOnProperty, false); }
+
+QVChatManager::SlangInfo& QVChatManager::GetSlangList() {
+    static SlangInfo slangs;
+    return slangs;
+}

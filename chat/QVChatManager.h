@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -23,6 +25,9 @@ public:
         virtual void onAddChatBar(engine::Node* parent, float x, float y, float yOffset, int type) = 0;
         virtual void onRemoveChatBar() = 0;
         virtual void onHideChatDialog() = 0;
+        virtual void onInitialize(int /*maxChannel*/, int /*maxUser*/, const std::string& /*appName*/,
+                                  const std::string& /*domain*/, double /*fadeTime*/) {}
+        virtual void onChatOn(bool /*on*/) {}
 
     protected:
         ~CallListener() = default;
@@ -44,6 +49,34 @@ public:
         std::string name;
         std::set<int> banList;
     };
+
+    // The forbidden-word index: words bucketed by their first byte, matched
+    // byte for byte.
+    class SlangInfo {
+    public:
+        virtual ~SlangInfo() = default;
+        // Adds every non-empty key; true when the index holds a word after.
+        bool LoadSlangs(const std::map<std::string, std::string>& table);
+        // Whether a loaded word occurs in the text.
+        bool FindSlang(std::string text);
+        bool IsEmpty() const { return mSlangs.empty(); }
+
+    private:
+        std::map<std::uint32_t, std::vector<std::string>> mSlangs;
+    };
+
+    // Interim, as the manager answers before it has connected: the settings
+    // go to the call listener only.
+    static void Initialize(int maxChannel, int maxUser, const std::string& appName, const std::string& domain,
+                           double fadeTime);
+    // Sets the record's name and its identifier (the name's hash).
+    static void UpdateUserName(const std::string& name);
+    // Stores the switch (no connection yet) and tells the call listener.
+    static void ChatOn(bool on);
+    // The stored switch; false until set.
+    static bool IsChatOn();
+    // One index for the process, empty until something loads it.
+    static SlangInfo& GetSlangList();
 
     // Interim: these five only tell the call listener.
     static void OnApplicationPause(bool paused);

@@ -31,4 +31,8 @@ inline constexpr const char* kBuiltinCpcIcon = "cpc_builtin_icon.png";
 // no trailing "/").
 inline constexpr const char* kShareContentHost = "https://content.quenvale.co.kr";
 
+// The game's Facebook application id, sent with a Facebook registration to
+// the player server.
+inline constexpr const char* kFacebookAppId = "100000000000001";
+
 }  // namespace GameBuildSettings

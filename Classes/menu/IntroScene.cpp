@@ -8,19 +8,48 @@
 #include "LayoutLoaders.h"
 #include "Loading.h"
 #include "MapTile.h"
+#include "engine/base/Log.h"
+#include "engine/textures/SpriteFrameCache.h"
+
+namespace {
+
+using Register = void (*)();
+
+struct LoaderRow {
+    const char* name;
+    Register registerLoader;
+};
+
+// One row per shared class, in registration order. Still to come with their
+// screens, at their places: "TextBox" (after "MapTile"), "DailyRewardDialog",
+// "UnlockDialog" and "UnlockHellDialog" (after "Dialog"), "GameItemCell",
+// "CashItemCell", "ShopCostumeCell", the four friend rows and "PopupPippet"
+// (after "Effect").
+const LoaderRow kLoaderRows[] = {
+    {"IntroScene", [] { registerBuilderLoader<IntroLayer>("IntroScene"); }},
+    {"Ball", [] { registerBuilderLoader<Ball, GameObjectLoader>("Ball"); }},
+    {"MapTile", [] { registerBuilderLoader<MapTile, GameObjectLoader>("MapTile"); }},
+    {"Dialog", [] { registerBuilderLoader<Dialog, engine::NodeLoader>("Dialog"); }},
+    {"Bullet", [] { registerBuilderLoader<Bullet, GameObjectLoader>("Bullet"); }},
+    {"Effect", [] { registerBuilderLoader<Effect, engine::NodeLoader>("Effect"); }},
+    {"Loading", [] { registerBuilderLoader<Loading>("Loading"); }},
+};
+
+}  // namespace
 
 IntroScene* IntroScene::create() { return engine::createAutoreleased<IntroScene>(); }
 
+IntroScene::~IntroScene() { engine::log(engine::LogLevel::Debug, "IntroScene", "~IntroScene"); }
+
+void IntroScene::registerLoaders() {
+    for (const LoaderRow& row : kLoaderRows) row.registerLoader();
+}
+
 bool IntroScene::init() {
-    // The loaders several screens need; a repeated registration changes
-    // nothing. Interim: the title scene's own version registers the rest.
-    registerBuilderLoader<IntroLayer>("IntroScene");
-    registerBuilderLoader<Dialog, engine::NodeLoader>("Dialog");
-    registerBuilderLoader<Effect, engine::NodeLoader>("Effect");
-    registerBuilderLoader<Loading>("Loading");
-    registerBuilderLoader<Ball, GameObjectLoader>("Ball");
-    registerBuilderLoader<MapTile, GameObjectLoader>("MapTile");
-    registerBuilderLoader<Bullet, GameObjectLoader>("Bullet");
+    registerLoaders();
+    // The layout's frames are in the main UI sheet, which the catalogue has
+    // not loaded yet at the first title.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ccbResources/ui001.plist");
     mLayoutFileName = "ui/ui_intro.ccbi";
     return BaseScene::init();
 }

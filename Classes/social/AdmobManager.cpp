@@ -33,6 +33,13 @@ AdmobManager* AdmobManager::sharedManager() {
     return instance;
 }
 
+bool AdmobManager::availableAd(const std::string& kind) { return AdBridge::sharedManager()->IsAvailable(kind.c_str()); }
+
+void AdmobManager::showAd(const std::string& kind) {
+    if (mDelegate) mDelegate->admobStartLoadingAd();
+    AdBridge::sharedManager()->Show(kind.c_str());
+}
+
 void AdmobManager::cacheAd(const std::string& kind) {
     if (mCallListener) mCallListener->onCacheAd(kind);
 }

@@ -30,6 +30,11 @@ public:
     void setDelegate(AdmobDelegate* delegate) { mDelegate = delegate; }
     AdmobDelegate* getDelegate() const { return mDelegate; }
 
+    // Whether the platform has an ad of the kind. Interim: the remove-ads and
+    // interstitial switches come with the full manager.
+    bool availableAd(const std::string& kind);
+    // Tells the delegate an ad is coming, then asks the platform to show it.
+    void showAd(const std::string& kind);
     // Interim: passed on to the call listener, if any, and nothing else.
     void cacheAd(const std::string& kind);
     void hideAd(const std::string& kind);

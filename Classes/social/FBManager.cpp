@@ -18,3 +18,15 @@ void FBManager::onShared(bool ok, const char*) {
 void FBManager::onAppReqResult(bool, const char*) {}
 
 void FBManager::onApi(const char*, const char*) {}
+
+void FBManager::fetchUserDetail() {
+    if (mCallListener) mCallListener->onFetchUserDetail();
+}
+
+void FBManager::performLogin(bool flag) {
+    if (mCallListener) mCallListener->onPerformLogin(flag);
+}
+
+void FBManager::performLogout() {
+    if (mCallListener) mCallListener->onPerformLogout();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "FBDelegate.h"
 
 namespace engine {
@@ -10,6 +12,18 @@ class Node;
 // reach; the full manager replaces it.
 class FBManager {
 public:
+    // Hears the requests the interim manager takes no action on yet, so that
+    // they can be watched.
+    class CallListener {
+    public:
+        virtual void onFetchUserDetail() = 0;
+        virtual void onPerformLogin(bool flag) = 0;
+        virtual void onPerformLogout() = 0;
+
+    protected:
+        ~CallListener() = default;
+    };
+
     static FBManager* sharedManager();
 
     void setDelegate(FBDelegate* delegate) { mDelegate = delegate; }
@@ -19,6 +33,15 @@ public:
     engine::Node* getParentNode() const { return mParentNode; }
     // Interim: no Facebook session yet.
     bool isSessionActive() const { return false; }
+    // Interim: nobody is logged in.
+    std::string getCurrUserID() const { return ""; }
+    // Interim: passed on to the call listener, if any, and nothing else.
+    void fetchUserDetail();
+    void performLogin(bool flag);
+    void performLogout();
+    // Replaces the call listener; null for none.
+    void setCallListener(CallListener* listener) { mCallListener = listener; }
+    CallListener* getCallListener() const { return mCallListener; }
 
     void onLogin(bool ok, const char* error);
     void onShared(bool ok, const char* text);
@@ -29,4 +52,5 @@ private:
     FBManager() = default;
     FBDelegate* mDelegate = nullptr;
     engine::Node* mParentNode = nullptr;
+    CallListener* mCallListener = nullptr;
 };

@@ -3,11 +3,14 @@
 #include <string>
 
 #include "PlayerAPIDelegate.h"
+#include "QVGameIServiceAPI.h"
 #include "engine/base/Object.h"
 
 // The player-server client. Interim: the singleton, its listener, the session
-// question and the upload of the save data; the full client replaces it.
-class PlayerAPIManager : public engine::Object {
+// question, the upload of the save data, the realm registrations (their
+// answer ends the wait as the meta data would, without fetching or merging)
+// and the log-out; the full client replaces it.
+class PlayerAPIManager : public engine::Object, public QVGameIServiceAPIHandler {
 public:
     static PlayerAPIManager* sharedManager();
     void setDelegate(PlayerAPIDelegate* delegate) { mDelegate = delegate; }
@@ -20,6 +23,14 @@ public:
     void saveUserData();
     // Interim: no server answers yet, so every counter is its base of 0.
     int getCounter(const std::string&) { return 0; }
+
+    void registerToRealm(const std::string& realm);
+    void registerToRealmWithFB(const std::string& realm, const std::string& facebookId,
+                               const std::string& accessToken, const std::string& facebookAppId);
+    void userLogout();
+
+    void onQVGameIServiceAPI_PlayerRegisterToRealm(bool ok, bool created) override;
+    void onQVGameIServiceAPI_PlayerRegisterToFacebook(bool ok, bool created) override;
 
 private:
     PlayerAPIManager() = default;

@@ -126,13 +126,17 @@ TEST_F(LauncherScreenshotTest, AWindowWithoutADisplayFallsBackToHeadless) {
     EXPECT_EQ(at(shot, 20, 300), engine::Color4B(92, 172, 232, 255));
 }
 
-// The game itself: its frame as the surface holds it.
+// The game itself: its frame as the surface holds it, the title once it has
+// slid into view.
 TEST_F(LauncherScreenshotTest, TheGamesFramesAreSavedAtTheSurfacesSize) {
-    const LaunchResult run = launch(dir, "--frames 20 --size 2400x1080 --screenshot game.png --at-frame 10");
+    const LaunchResult run = launch(dir, "--frames 201 --size 2400x1080 --screenshot game.png --at-frame 200");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("showing the engine demo"), std::string::npos);
     Image shot;
     ASSERT_TRUE(shot.initWithFile(dir.file("game.png")));
     EXPECT_EQ(shot.getWidth(), 2400);
     EXPECT_EQ(shot.getHeight(), 1080);
+    EXPECT_EQ(at(shot, 1200, 60), engine::Color4B(40, 90, 160, 255)) << "the title's background";
+    EXPECT_NE(at(shot, 1051, 860), engine::Color4B(40, 90, 160, 255)) << "its start button";
+    EXPECT_EQ(at(shot, 100, 500), engine::Color4B(0, 0, 0, 255)) << "outside the 1136-wide layout";
 }

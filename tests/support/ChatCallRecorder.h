@@ -9,7 +9,8 @@
 
 // Writes down, while alive, what the chat manager is told: the chat bar and
 // window calls as "AddChatBar(x,y,yOffset,type)" (numbers as %g),
-// "RemoveChatBar()" and "HideChatDialog()", the last pause state and the
+// "RemoveChatBar()", "HideChatDialog()", "Initialize(channels,users,app,domain,fade)"
+// and "ChatOn(true|false)", the last pause state and the
 // finalizations. It is the manager's call listener for its lifetime and gives
 // the previous one back when it goes.
 class ChatCallRecorder final : public QVChatManager::CallListener {
@@ -32,6 +33,15 @@ public:
         ++hidden_;
         calls_.push_back("HideChatDialog()");
     }
+
+    void onInitialize(int maxChannel, int maxUser, const std::string& appName, const std::string& domain,
+                      double fadeTime) override {
+        char text[160];
+        std::snprintf(text, sizeof text, "Initialize(%d,%d,%s,%s,%g)", maxChannel, maxUser, appName.c_str(),
+                      domain.c_str(), fadeTime);
+        calls_.push_back(text);
+    }
+    void onChatOn(bool on) override { calls_.push_back(on ? "ChatOn(true)" : "ChatOn(false)"); }
 
     const std::vector<std::string>& calls() const { return calls_; }
     bool called(const std::string& call) const { return std::find(calls_.begin(), calls_.end(), call) != calls_.end(); }

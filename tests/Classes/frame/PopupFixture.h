@@ -7,6 +7,7 @@
 #include "Dialog.h"
 #include "Effect.h"
 #include "ImageDialog.h"
+#include "IntroScene.h"
 #include "LayoutLoaders.h"
 #include "Loading.h"
 #include "engine/input/TouchDispatcher.h"
@@ -27,10 +28,9 @@ protected:
         JavaSideTest::SetUp();
         resources = std::make_unique<ResourceScope>(contentDir(),
                                                     std::vector<std::string>{TUMBLEROO_GENERATED_CONTENT_DIR});
-        registerBuilderLoader<Dialog, engine::NodeLoader>("Dialog");
+        IntroScene::registerLoaders();
+        // The main menu's own.
         registerBuilderLoader<ImageDialog, engine::NodeLoader>("ImageDialog");
-        registerBuilderLoader<Effect, engine::NodeLoader>("Effect");
-        registerBuilderLoader<Loading>("Loading");
         BackBtnManager::Inst()->clear();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ccbResources/ui001.plist");
         scene = engine::Scene::create();

@@ -11,6 +11,7 @@
 #include "Effect.h"
 #include "GameObject.h"
 #include "GameScene.h"
+#include "IntroScene.h"
 #include "JsonTreeConverter.h"
 #include "LayoutLoaders.h"
 #include "MapTile.h"
@@ -45,10 +46,7 @@ void PlayTest::SetUp() {
     useFrame(1136, 640);
     loadCatalogue(catalogue());
     // As the title scene registers them, once for the run.
-    registerBuilderLoader<Ball, GameObjectLoader>("Ball");
-    registerBuilderLoader<MapTile, GameObjectLoader>("MapTile");
-    registerBuilderLoader<Bullet, GameObjectLoader>("Bullet");
-    registerBuilderLoader<Effect, NodeLoader>("Effect");
+    IntroScene::registerLoaders();
     for (const char* sheet : kMenuSheets)
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
 }
