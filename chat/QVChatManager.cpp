@@ -27,6 +27,10 @@ void QVChatManager::HideChatDialog() {
     if (g_listener) g_listener->onHideChatDialog();
 }
 
+void QVChatManager::SendSystemMessage(const std::string& text) {
+    if (g_listener) g_listener->onSendSystemMessage(text);
+}
+
 QVChatManager::UserInfo& QVChatManager::GetUserInfo() {
     static UserInfo info;
     return info;

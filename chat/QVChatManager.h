@@ -28,6 +28,7 @@ public:
         virtual void onInitialize(int /*maxChannel*/, int /*maxUser*/, const std::string& /*appName*/,
                                   const std::string& /*domain*/, double /*fadeTime*/) {}
         virtual void onChatOn(bool /*on*/) {}
+        virtual void onSendSystemMessage(const std::string& /*text*/) {}
 
     protected:
         ~CallListener() = default;
@@ -85,6 +86,8 @@ public:
     static void RemoveChatBar();
     // The full manager closes its window here.
     static void HideChatDialog();
+    // Interim: only tells the call listener; nothing is sent.
+    static void SendSystemMessage(const std::string& text);
     // Neither the nick-name dialog nor the chat window is ever up here.
     static bool OnBackBtn();
     // One record for the whole process, made on first use.

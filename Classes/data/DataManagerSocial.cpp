@@ -22,25 +22,6 @@ constexpr const char* kKeySendersKey = "received_key";
 constexpr const char* kPostKey = "post_complete_list";
 constexpr int kGiftInterval = 86400;
 
-// RFC 3986 unreserved characters stay; every other byte becomes %XX. The
-// icon name comes with downloaded content.
-std::string percentEncoded(const std::string& text) {
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0x0F]);
-        }
-    }
-    return out;
-}
-
 // Appends the id to the list under key unless it is there; true when appended.
 bool appendOnce(Dictionary* tree, const char* key, const std::string& id) {
     Array* list = arrayIn(tree, key, true);
@@ -154,5 +135,5 @@ std::string DataManager::getShareIconUrl() {
     const std::string host = GameBuildSettings::kShareContentHost;
     CostumeSetInfo* worn = getCostumeSetInfo(mSelectedCostumeUid);
     if (!worn) return host + "/appdata/tumbleroo/resources/152.png";
-    return host + "/appdata/tumbleroo/resources/share/" + percentEncoded(worn->icon);
+    return host + "/appdata/tumbleroo/resources/share/" + Utils::percentEncoded(worn->icon);
 }

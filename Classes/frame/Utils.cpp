@@ -272,6 +272,23 @@ std::string Utils::getSubstring(const std::string& text, int first, int count) {
     return text.substr(begin, end - begin);
 }
 
+std::string Utils::percentEncoded(const std::string& text) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0x0F]);
+        }
+    }
+    return out;
+}
+
 std::string Utils::ReplaceString(const std::string& text, const std::string& from, const std::string& to) {
     std::string copy = text;
     replaceAll(copy, from, to);

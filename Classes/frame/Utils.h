@@ -56,6 +56,9 @@ public:
     static std::string getSubstring(const std::string& text, int first, int count);
     static std::string ReplaceString(const std::string& text, const std::string& from, const std::string& to);
     static void replaceAll(std::string& text, const std::string& from, const std::string& to);
+    // RFC 3986 unreserved characters stay; every other byte becomes %XX, so a
+    // downloaded name cannot change the address it is put in.
+    static std::string percentEncoded(const std::string& text);
     static std::string convertDictToJson(engine::Dictionary* dict);
     static bool setContainsString(engine::Set* set, const std::string& text);
     static bool arrayContainsString(engine::Array* array, const std::string& text);

@@ -1,9 +1,17 @@
 #include "GameLayer.h"
 
 #include <cmath>
+#include <locale>
+#include <sstream>
 
 #include "AdmobManager.h"
 #include "AppDelegate.h"
+#include "CostumeSetInfo.h"
+#include "GameBuildSettings.h"
+#include "MainMenuScene.h"
+#include "QVGameBoard.h"
+#include "QVGameWebLog.h"
+#include "SpecialWorldMenuScene.h"
 #include "Ball.h"
 #include "CreateMapScene.h"
 #include "DataManager.h"
@@ -277,6 +285,7 @@ void GameLayer::onExit() {
 // ---- start ----
 
 void GameLayer::showAndRemoveWarning() {
+    mStageChangePending = false;
     // Interim: no warning yet; the start goes on at once.
     pauseGameObjects();
     DataManager* dm = DataManager::sharedManager();
@@ -570,7 +579,7 @@ void GameLayer::restartStage() {
 }
 
 void GameLayer::onRestart(Object*) {
-    if (mGameState != STATE_PLAYING || mWarningNode) return;
+    if (mGameState != STATE_PLAYING || mWarningNode || mStageChangePending) return;
     ++mResetCount;
     if (mPauseMenu) {
         mPauseMenu->removeFromParentAndCleanup(true);
@@ -651,9 +660,6 @@ void GameLayer::onDialogClose(Node*) {}
 void GameLayer::onItemRewardDialogClose(Node*) {}
 void GameLayer::onGameResultRetry(Node*) {}
 void GameLayer::onGameResultNext(Node*) {}
-void GameLayer::admobStartLoadingAd() {}
-void GameLayer::admobCompleteLoadedAd() {}
-void GameLayer::admobCloseAd() {}
 void GameLayer::onResume(int) {}
 
 // ---- collision world ----
@@ -734,17 +740,225 @@ void GameLayer::handleGameClear(GameObject* object) {
     saveStageClearInfo(true);
 }
 
+std::string GameLayer::currentStageUid() const {
+    DataManager* dm = DataManager::sharedManager();
+    return dm->getIsSpecialWorldSelected()
+               ? Utils::stringFormat("%s_%d", dm->getSelectedSpecialWorldId().c_str(),
+                                     dm->getSelectedSpecialWorldStage() + 1)
+               : selectedStageUid();
+}
+
 void GameLayer::saveStageClearInfo(bool cleared) {
     DataManager* dm = DataManager::sharedManager();
-    const std::string uid =
-        dm->getIsSpecialWorldSelected()
-            ? Utils::stringFormat("%s_%d", dm->getSelectedSpecialWorldId().c_str(), dm->getSelectedSpecialWorldStage() + 1)
-            : selectedStageUid();
+    const std::string uid = currentStageUid();
+    if (!dm->isClearedStageUid(uid) && !dm->isSkippedStageUid(uid)) {
+        PlayerAPIManager::sharedManager()->increaseCounter(
+            Utils::ReplaceString("tumbleroo_counter_" + uid, ".", "_"));
+        if (contains(uid, "h") && !contains(uid, "h1") && contains(uid, "21") && !dm->getIsSpecialWorldSelected()) {
+            const std::string world = dm->getWorldID(dm->getSelectedWorldIndex());
+            const std::string key = NoloUtil::getCurrentLanguageCode() == "ko" ? world : world + ".en";
+            const std::string title = dm->getLocalizedString(world);
+            const std::string userTitle = dm->getLocalizedString("user_title_hellmaster");
+            CostumeSetInfo* costume = dm->getCostumeSetInfo(dm->getSelectedCostumeUid());
+            if (!costume) costume = dm->getCostumeSetInfo("costume.none");
+            const std::string picture = std::string(GameBuildSettings::kShareContentHost) +
+                                        "/appdata/tumbleroo/resources/costume/" +
+                                        Utils::percentEncoded(costume ? costume->icon : "");
+            QVGameBoard::sharedInstance()->showBoardPage("tumbleroo_hell", key.c_str(), title.c_str(), "", true, "",
+                                                          userTitle.c_str(), picture.c_str());
+        }
+        NoticeClearedWorld(uid);
+    }
     if (cleared)
         dm->addClearedStage(uid);
     else
         dm->addSkippedStage(uid);
     stopFrameStep();
+    // Cannons and movers stop with the loop, so nothing piles up under a popup.
+    pauseGameObjects();
+
+    const std::string reward = dm->getRewardItemIdForStage(uid);
+    if (mSkipStage)
+        goToNextStage(false, false);
+    else if (!reward.empty() && !dm->didBuyRoomItem(reward))
+        showRoomItemRewardDialog(reward);
+    else
+        showGameResultDialog();
+}
+
+void GameLayer::NoticeClearedWorld(const std::string& stageUid) {
+    DataManager* dm = DataManager::sharedManager();
+    const std::string text = dm->getLocalizedString("str.chat.anncounce.clear." + stageUid);
+    // A text the tables lack comes back as its id.
+    if (text.find(stageUid) != std::string::npos) return;
+    const std::string name = QVChatManager::GetUserInfo().name;
+    if (name.empty()) return;
+    // Downloaded texts: formatted only when they hold one %s.
+    QVChatManager::SendSystemMessage(Utils::formatLocalized(text, name));
+}
+
+std::string GameLayer::formatClearTime(float seconds) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << static_cast<double>(seconds);
+    return out.str();
+}
+
+void GameLayer::goToNextStage(bool cleared, bool noAd) {
+    DataManager* dm = DataManager::sharedManager();
+    const bool special = dm->getIsSpecialWorldSelected();
+    const std::string uid = currentStageUid();
+    const std::string next = special ? dm->getNextStageUidForSpecialWorld()
+                                     : dm->getNextStageUid(dm->getSelectedWorldIndex(), dm->getSelectedStageIndex());
+    const int order = special ? dm->getSelectedSpecialWorldStage() + 1 : dm->getStageOrderIndex(uid);
+    if (order % 3 == 0 && !noAd) {
+        mAdTimeoutEnabled = true;
+        AdmobManager* ads = AdmobManager::sharedManager();
+        if (ads->availableAd("interstitial")) {
+            mWaitingInterstitial = true;
+            ads->showAd("interstitial");
+            return;
+        }
+    }
+
+    if (mTextBox) {
+        mTextBox->removeFromParentAndCleanup(true);
+        mTextBox = nullptr;
+    }
+    QVChatManager::HideChatDialog();
+    setTouchEnabled(true);
+    mGameState = STATE_PLAYING;
+    stopFrameStep();
+    mStageChangePending = true;
+
+    auto bit = [this](int flag) { return (mItemState & flag) ? "o" : "x"; };
+    const std::string world =
+        special ? dm->getSelectedSpecialWorldId() : std::to_string(dm->getSelectedWorldIndex() + 1);
+    const std::string stage =
+        std::to_string((special ? dm->getSelectedSpecialWorldStage() : dm->getSelectedStageIndex()) + 1);
+    const std::string time = formatClearTime(mPlayTime);
+    const std::string deaths = std::to_string(mDeathCount);
+    const std::string resets = std::to_string(mResetCount);
+    const std::string diamonds = std::to_string(dm->getUserDiamond());
+    QVGameWebLog::sharedInstance()->log("stage_clear", "world", world.c_str(), "stage", stage.c_str(), "clear_time",
+                                        time.c_str(), "count_death", deaths.c_str(), "count_reset", resets.c_str(),
+                                        "item_skip", bit(ITEM_SKIP_STAGE), "item_remove_enemy",
+                                        bit(ITEM_REMOVE_ENEMY), "item_remove_obstacle", bit(ITEM_REMOVE_OBSTACLE),
+                                        "item_inifinite_doublejump", bit(ITEM_INFINITE_DOUBLE_JUMP), "item_float",
+                                        bit(ITEM_RAINBOW), "user_diamond", diamonds.c_str(), nullptr);
+    if (cleared)
+        dm->addClearedStage(uid);
+    else
+        dm->addSkippedStage(uid);
+
+    if (next == uid) {
+        goToMainMenu();
+        return;
+    }
+    if (special) {
+        dm->setSelectedSpecialWorldStage(dm->getSelectedSpecialWorldStage() + 1);
+    } else {
+        const WorldStageIndex index = dm->getWorldStageIdxFromUid(next);
+        if (index.world != dm->getSelectedWorldIndex()) {
+            const std::string id = dm->getWorldID(index.world);
+            if (!contains(id, "hell") && !dm->didUnlockWorld(id))
+                dm->mWorldUnlockPending = true;
+            else
+                dm->mWorldChangePending = true;
+            goToMainMenu();
+            return;
+        }
+        dm->setSelectedWorldIndex(index.world);
+        dm->setSelectedStageIndex(index.stage);
+    }
+
+    mMapData.clear();
+    for (MapData* cell : dm->getMapdataForStage(next))
+        mMapData.emplace_back(cell);
+    mTextBoxLines = dm->getDialogTextForStage(next);
+    mTextBoxIndex = 0;
+    mDeathCount = 0;
+    mResetCount = 0;
+    mSkipStage = false;
+    mItemState = 0;
+    const float delay = cleared ? 1.0f : 0.5f;
+    scheduleOnce(selSchedule(&GameLayer::onNextStageRebuild), delay);
+    scheduleOnce(selSchedule(&GameLayer::onNextStageWarning), delay + 0.2f);
+    updateClearRecord();
+    dm->saveUserData(true);
+}
+
+void GameLayer::onNextStageRebuild(float) {
+    restartStage();
+}
+
+void GameLayer::onNextStageWarning(float) {
+    showAndRemoveWarning();
+}
+
+void GameLayer::goToMainMenu() {
+    DataManager* dm = DataManager::sharedManager();
+    dm->saveUserData(true);
+    Scene* next = dm->getIsSpecialWorldSelected() ? static_cast<Scene*>(SpecialWorldMenuScene::create())
+                                                  : static_cast<Scene*>(MainMenuScene::create());
+    Utils::replaceScene(TransitionCrossFade::create(0.25f, next));
+}
+
+void GameLayer::showGameResultDialog() {
+    DataManager* dm = DataManager::sharedManager();
+    // The record goes under the stage just played, not the next one.
+    const std::string uid = currentStageUid();
+    const bool special = dm->getIsSpecialWorldSelected();
+    const bool hell = !special && contains(dm->getWorldID(dm->getSelectedWorldIndex()), "hell");
+    const float time = mPlayTime;
+    goToNextStage(!mSkipStage, false);
+    dm->setClearRecord(uid, hell, special, time);
+}
+
+void GameLayer::showRoomItemRewardDialog(const std::string&) {
+    showGameResultDialog();
+}
+
+// ---- ads ----
+
+void GameLayer::showLoading() {
+    hideLoading();
+    mLoadingNode = Utils::readNodeFromLayoutFile("ui/ui_loading.ccbi", 568, 320);
+    if (!mLoadingNode) return;
+    mLoadingNode->setAnchorPoint(Point(0, 0));
+    addChild(mLoadingNode, 1);
+}
+
+void GameLayer::hideLoading() {
+    if (!mLoadingNode) return;
+    mLoadingNode->removeFromParentAndCleanup(true);
+    mLoadingNode = nullptr;
+}
+
+void GameLayer::admobStartLoadingAd() {
+    if (!mWaitingInterstitial) return;
+    mGameState = STATE_WAITING_AD;
+    showLoading();
+    if (mAdTimeoutEnabled) scheduleOnce(selSchedule(&GameLayer::cancelAdmob), 5.0f);
+}
+
+void GameLayer::admobCompleteLoadedAd() {
+    if (!mWaitingInterstitial) return;
+    unschedule(selSchedule(&GameLayer::cancelAdmob));
+}
+
+void GameLayer::admobCloseAd() {
+    cancelAdmob(0);
+}
+
+void GameLayer::cancelAdmob(float) {
+    // A close after the time-out finds nothing to wait for.
+    if (!mWaitingInterstitial) return;
+    mWaitingInterstitial = false;
+    unschedule(selSchedule(&GameLayer::cancelAdmob));
+    hideLoading();
+    mGameState = STATE_PLAYING;
+    goToNextStage(!mSkipStage, true);
 }
 
 void GameLayer::onExitToStage() {

@@ -46,6 +46,15 @@ enum GameState {
     STATE_WAITING_AD = 7,
 };
 
+// The stage items bought or granted for a stage, as bits of mItemState.
+enum ItemFlag {
+    ITEM_SKIP_STAGE = 0x01,
+    ITEM_INFINITE_DOUBLE_JUMP = 0x02,
+    ITEM_REMOVE_ENEMY = 0x04,
+    ITEM_REMOVE_OBSTACLE = 0x08,
+    ITEM_RAINBOW = 0x10,
+};
+
 // Node tags on the play layer.
 enum GameLayerTag {
     TAG_OVERLAY_PLAY_BUTTON = 1000,
@@ -175,9 +184,23 @@ public:
     void collideWithGoal(GameObject* goal);
     void kill_a_Scutepi(GameObject* scutepi);
     void handleGameClear(GameObject* object);
-    // Interim: records the stage as cleared or skipped and stops the frame
-    // step; the clear flow replaces it.
+    // Records a clear (or, with false, a skip) and picks the popup after it.
     void saveStageClearInfo(bool cleared);
+    void goToNextStage(bool cleared, bool noAd);
+    void NoticeClearedWorld(const std::string& stageUid);
+    void goToMainMenu();
+    // Interim: without a session there is no dialog; the next stage follows
+    // and the time is stored.
+    void showGameResultDialog();
+    // Interim: the result step follows at once; the object stays unclaimed.
+    void showRoomItemRewardDialog(const std::string& itemId);
+    // The "stage_clear" value of a play time: default stream notation.
+    static std::string formatClearTime(float seconds);
+
+    // ---- ads ----
+    void showLoading();
+    void hideLoading();
+    void cancelAdmob(float dt);
     // Interim: sets the phase and plays the start tutorial's sequence.
     void startTutorialPhaseRight();
     void startTutorialPhaseLeft();
@@ -223,6 +246,11 @@ private:
     // The cells as the stage builder and the editor take them.
     std::vector<MapData*> cellList() const;
 
+    // The uid of the stage being played, special or not.
+    std::string currentStageUid() const;
+    void onNextStageRebuild(float dt);
+    void onNextStageWarning(float dt);
+
     CollisionWorld mCollisionWorld{this};
     StageBuilder mStageBuilder{this};
     TouchSteering mTouchSteering;
@@ -264,4 +292,9 @@ private:
     bool mCleared = false;
     // The frame step was stopped during this frame: no further sub-steps.
     bool mFrameStepStopped = false;
+    // Only the interstitial asked for between stages is waited for; other
+    // ads' callbacks leave the screen alone.
+    bool mWaitingInterstitial = false;
+    // From the stage change until the next warning step: no restart.
+    bool mStageChangePending = false;
 };

@@ -36,6 +36,7 @@ AdmobManager* AdmobManager::sharedManager() {
 bool AdmobManager::availableAd(const std::string& kind) { return AdBridge::sharedManager()->IsAvailable(kind.c_str()); }
 
 void AdmobManager::showAd(const std::string& kind) {
+    if (mCallListener) mCallListener->onShowAd(kind);
     if (mDelegate) mDelegate->admobStartLoadingAd();
     AdBridge::sharedManager()->Show(kind.c_str());
 }

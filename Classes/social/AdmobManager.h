@@ -17,6 +17,7 @@ public:
         virtual void onCacheAd(const std::string& kind) = 0;
         virtual void onHideAd(const std::string& kind) = 0;
         virtual void onHideAll() = 0;
+        virtual void onShowAd(const std::string& /*kind*/) {}
 
     protected:
         ~CallListener() = default;

@@ -48,3 +48,7 @@ void PlayerAPIManager::onQVGameIServiceAPI_PlayerRegisterToRealm(bool ok, bool) 
 void PlayerAPIManager::onQVGameIServiceAPI_PlayerRegisterToFacebook(bool ok, bool) {
     if (mDelegate) mDelegate->getMetaDataFinished(ok);
 }
+
+void PlayerAPIManager::increaseCounter(const std::string& key) {
+    QVGameIServiceAPI::sharedInstance()->counter(key.c_str(), true);
+}

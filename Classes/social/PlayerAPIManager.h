@@ -24,6 +24,8 @@ public:
     // Interim: no server answers yet, so every counter is its base of 0.
     int getCounter(const std::string&) { return 0; }
 
+    // Interim: counts one up on the server; no answer is awaited.
+    void increaseCounter(const std::string& key);
     void registerToRealm(const std::string& realm);
     void registerToRealmWithFB(const std::string& realm, const std::string& facebookId,
                                const std::string& accessToken, const std::string& facebookAppId);

@@ -7,7 +7,7 @@
 #include "AdmobManager.h"
 
 // Writes down, while alive, the caching and hiding the ad manager is asked
-// for: "cacheAd(kind)", "hideAd(kind)", "hideAll()". It is the manager's call
+// for: "cacheAd(kind)", "hideAd(kind)", "hideAll()", "showAd(kind)". It is the manager's call
 // listener for its lifetime and gives the previous one back when it goes.
 class AdmobCallRecorder final : public AdmobManager::CallListener {
 public:
@@ -20,6 +20,7 @@ public:
 
     void onCacheAd(const std::string& kind) override { calls_.push_back("cacheAd(" + kind + ")"); }
     void onHideAd(const std::string& kind) override { calls_.push_back("hideAd(" + kind + ")"); }
+    void onShowAd(const std::string& kind) override { calls_.push_back("showAd(" + kind + ")"); }
     void onHideAll() override { calls_.push_back("hideAll()"); }
 
     const std::vector<std::string>& calls() const { return calls_; }

@@ -10,7 +10,7 @@
 // Writes down, while alive, what the chat manager is told: the chat bar and
 // window calls as "AddChatBar(x,y,yOffset,type)" (numbers as %g),
 // "RemoveChatBar()", "HideChatDialog()", "Initialize(channels,users,app,domain,fade)"
-// and "ChatOn(true|false)", the last pause state and the
+// "ChatOn(true|false)" and "SendSystemMessage(text)", the last pause state and the
 // finalizations. It is the manager's call listener for its lifetime and gives
 // the previous one back when it goes.
 class ChatCallRecorder final : public QVChatManager::CallListener {
@@ -41,6 +41,7 @@ public:
                       domain.c_str(), fadeTime);
         calls_.push_back(text);
     }
+    void onSendSystemMessage(const std::string& text) override { calls_.push_back("SendSystemMessage(" + text + ")"); }
     void onChatOn(bool on) override { calls_.push_back(on ? "ChatOn(true)" : "ChatOn(false)"); }
 
     const std::vector<std::string>& calls() const { return calls_; }

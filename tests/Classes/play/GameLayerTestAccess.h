@@ -24,6 +24,7 @@ struct GameLayerTestAccess {
     static int& itemState(GameLayer* l) { return l->mItemState; }
     static bool& gameOverPending(GameLayer* l) { return l->mGameOverPending; }
     static bool& cleared(GameLayer* l) { return l->mCleared; }
+    static bool& skipStage(GameLayer* l) { return l->mSkipStage; }
     static bool& adTimeoutEnabled(GameLayer* l) { return l->mAdTimeoutEnabled; }
     static engine::Ref<TextBox>& textBox(GameLayer* l) { return l->mTextBox; }
     static engine::Ref<engine::Node>& warningNode(GameLayer* l) { return l->mWarningNode; }

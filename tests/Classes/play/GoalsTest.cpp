@@ -50,6 +50,13 @@ TEST_F(GoalsTest, TheClearComesWithTheLastGoalOrScutepi) {
     for (const auto& c : cases) {
         dm->setSelectedSpecialWorldStage(stage);
         const std::string record = "goals_" + std::to_string(++stage);
+        // A clear of a stage outside the catalogue leaves for the menu: the
+        // layer is put back on a running scene for the next case.
+        if (stage > 1) {
+            layer->removeFromParentAndCleanup(false);
+            Director::getInstance()->reset();
+            showLayer();
+        }
         // The stage rebuilt with these counts, and started.
         layer->initMap({});
         LayerAccess::goalsLeft(layer) = c.goals;
@@ -120,7 +127,9 @@ TEST_F(GoalsTest, FirstClearPaysItsDiamondsOnce) {
     EXPECT_EQ(dm->getUserDiamond(), before + 3);
     EXPECT_EQ(effectsOn(10), 3);
 
-    // Cleared before: no diamonds, no effects.
+    // Cleared before: no diamonds, no effects. The clear moved on to the
+    // next stage; the same stage again.
+    dm->setSelectedStageIndex(1);
     layer->removeAllChildrenWithCleanup(true);
     ball = addBall(Point(500, 500));
     layer->initMap({});

@@ -1,0 +1,3 @@
+#include "MyRoomScene.h"
+
+MyRoomScene* MyRoomScene::create() { return engine::createAutoreleased<MyRoomScene>(); }

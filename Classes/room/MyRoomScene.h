@@ -1,0 +1,10 @@
+#pragma once
+
+#include "BaseScene.h"
+
+// Interim: an empty scene, so that the play screen can leave for it; the full
+// screen replaces it.
+class MyRoomScene : public BaseScene {
+public:
+    static MyRoomScene* create();
+};

@@ -1,0 +1,3 @@
+#include "SpecialWorldMenuScene.h"
+
+SpecialWorldMenuScene* SpecialWorldMenuScene::create() { return engine::createAutoreleased<SpecialWorldMenuScene>(); }

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DataManager.h"
+#include "PlayFieldFixture.h"
+#include "QVChatManager.h"
+#include "support/ChatCallRecorder.h"
+#include "support/jvm/JavaSide.h"
+#include "engine/actions/Actions.h"
+
+using namespace engine;
+using testsupport::JavaSide;
+
+// The clear of a stage, over two worlds of three stages; the first stage has
+// an announcement text.
+class StageClearTest : public PlayFieldTest {
+protected:
+    void SetUp() override {
+        PlayFieldTest::SetUp();
+        dm->parseGameDataFromJSON(fixture("gamedata/stage_clear.json").c_str());
+        dm->setIsSpecialWorldSelected(false);
+        select(0);
+        QVChatManager::GetUserInfo().name = "Bob";
+        addBall(Point(500, 500));
+        JavaSide::clearCalls();
+    }
+    void select(int stage) {
+        dm->setSelectedWorldIndex(0);
+        dm->setSelectedStageIndex(stage);
+    }
+    static int counterCalls(const std::string& key) {
+        int n = 0;
+        for (const auto& call : JavaSide::calls("QVGameIServiceAPI.counter"))
+            if (!call.args.empty() && call.args[0] == key) ++n;
+        return n;
+    }
+    static int stageClearEvents() {
+        int n = 0;
+        for (const std::string& line : JavaSide::webLog())
+            if (line.find("\"stage_clear\"") != std::string::npos) ++n;
+        return n;
+    }
+    static void advance(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i)
+            testsupport::FrameDriver::frame();
+    }
+
+    // The system messages sent, leaving the window calls aside.
+    std::vector<std::string> messages() const {
+        std::vector<std::string> out;
+        for (const std::string& call : chat.calls())
+            if (call.rfind("SendSystemMessage(", 0) == 0) out.push_back(call);
+        return out;
+    }
+
+    ChatCallRecorder chat;
+};
+
+TEST_F(StageClearTest, OnlyTheFirstClearCountsAndIsAnnounced) {
+    layer->saveStageClearInfo(true);
+    EXPECT_EQ(counterCalls("tumbleroo_counter_stage_w1_s1"), 1);
+    EXPECT_EQ(messages(), std::vector<std::string>{"SendSystemMessage(Bob cleared the first stage!)"});
+    EXPECT_EQ(stageClearEvents(), 1);
+    EXPECT_TRUE(dm->isClearedStageUid("stage.w1.s1"));
+
+    select(0);
+    chat.clear();
+    layer->saveStageClearInfo(true);
+    EXPECT_EQ(counterCalls("tumbleroo_counter_stage_w1_s1"), 1);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(stageClearEvents(), 2);
+}
+
+TEST_F(StageClearTest, NoAnnouncementWithoutATextOrAName) {
+    select(1);
+    layer->saveStageClearInfo(true);
+    QVChatManager::GetUserInfo().name = "";
+    select(0);
+    layer->saveStageClearInfo(true);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(counterCalls("tumbleroo_counter_stage_w1_s2"), 1);
+}
+
+TEST_F(StageClearTest, TheEventCarriesTheAttemptInOrder) {
+    LayerAccess::playTime(layer) = 12.5f;
+    LayerAccess::deathCount(layer) = 2;
+    LayerAccess::resetCount(layer) = 1;
+    LayerAccess::itemState(layer) = ITEM_SKIP_STAGE | ITEM_RAINBOW;
+    layer->saveStageClearInfo(true);
+    const std::vector<std::string> log = JavaSide::webLog();
+    ASSERT_FALSE(log.empty());
+    const std::string expected = "{\"name\":\"stage_clear\",\"pairs\":[[\"world\",\"1\"],[\"stage\",\"1\"],"
+                                 "[\"clear_time\",\"12.5\"],[\"count_death\",\"2\"],[\"count_reset\",\"1\"],"
+                                 "[\"item_skip\",\"o\"],[\"item_remove_enemy\",\"x\"],"
+                                 "[\"item_remove_obstacle\",\"x\"],[\"item_inifinite_doublejump\",\"x\"],"
+                                 "[\"item_float\",\"o\"],[\"user_diamond\",\"" +
+                                 std::to_string(dm->getUserDiamond()) + "\"]]}";
+    EXPECT_EQ(log.back(), expected);
+}
+
+TEST_F(StageClearTest, ClearTimesPrintAsAStreamDoes) {
+    EXPECT_EQ(GameLayer::formatClearTime(12.5f), "12.5");
+    EXPECT_EQ(GameLayer::formatClearTime(61.f), "61");
+    EXPECT_EQ(GameLayer::formatClearTime(123.457f), "123.457");
+}
+
+TEST_F(StageClearTest, TheNextStageIsBuiltInPlaceAndRestartWaits) {
+    showLayer();
+    LayerAccess::deathCount(layer) = 3;
+    LayerAccess::resetCount(layer) = 2;
+    layer->saveStageClearInfo(true);
+    EXPECT_EQ(dm->getSelectedStageIndex(), 1);
+    EXPECT_EQ(LayerAccess::deathCount(layer), 0);
+    EXPECT_EQ(LayerAccess::resetCount(layer), 0);
+    EXPECT_EQ(LayerAccess::gameState(layer), STATE_PLAYING);
+    // A restart in the gap would build the stage a second time.
+    layer->onRestart(nullptr);
+    EXPECT_EQ(LayerAccess::resetCount(layer), 0);
+    LayerAccess::playTime(layer) = 9.f;
+    advance(0.9f);
+    EXPECT_EQ(LayerAccess::playTime(layer), 9.f) << "rebuilt before 1.0 s";
+    advance(0.2f);
+    EXPECT_EQ(LayerAccess::playTime(layer), 0.f) << "rebuilt by 1.1 s";
+}
+
+TEST_F(StageClearTest, ASkipMovesOnSoonerWithoutPopups) {
+    showLayer();
+    LayerAccess::playTime(layer) = 9.f;
+    LayerAccess::skipStage(layer) = true;
+    LayerAccess::itemState(layer) = ITEM_SKIP_STAGE;
+    layer->saveStageClearInfo(false);
+    EXPECT_TRUE(dm->isSkippedStageUid("stage.w1.s1"));
+    EXPECT_FALSE(dm->isClearedStageUid("stage.w1.s1"));
+    EXPECT_EQ(dm->getSelectedStageIndex(), 1);
+    EXPECT_NE(JavaSide::webLog().back().find("[\"item_skip\",\"o\"]"), std::string::npos);
+    advance(0.6f);
+    EXPECT_EQ(LayerAccess::playTime(layer), 0.f);
+}
+
+TEST_F(StageClearTest, TheLastStageOfAWorldLeavesForTheMenu) {
+    // Worlds hold 28 stages.
+    select(27);
+    ASSERT_EQ(dm->getNextStageUid(0, 27), "stage.w2.s1");
+    const bool unlocked = dm->didUnlockWorld(dm->getWorldID(1));
+    layer->saveStageClearInfo(true);
+    EXPECT_EQ(dm->mWorldUnlockPending, !unlocked);
+    EXPECT_EQ(dm->mWorldChangePending, unlocked);
+    // The selection stays that of the stage just played.
+    EXPECT_EQ(dm->getSelectedStageIndex(), 27);
+    EXPECT_EQ(dm->getSelectedWorldIndex(), 0);
+}
+
+TEST_F(StageClearTest, TheWorldStopsWithTheLoop) {
+    showLayer();
+    TestObject* mover = add(OBJ_GOAL, Point(200, 200));
+    mover->runAction(MoveBy::create(2.f, Point(200, 0)));
+    advance(0.1f);
+    layer->saveStageClearInfo(true);
+    const float x = mover->getPositionX();
+    advance(0.5f);
+    EXPECT_EQ(mover->getPositionX(), x);
+}
