@@ -25,6 +25,7 @@ struct GameLayerTestAccess {
     static bool& gameOverPending(GameLayer* l) { return l->mGameOverPending; }
     static bool& cleared(GameLayer* l) { return l->mCleared; }
     static bool& skipStage(GameLayer* l) { return l->mSkipStage; }
+    static engine::Ref<engine::Node>& loadingNode(GameLayer* l) { return l->mLoadingNode; }
     static bool& adTimeoutEnabled(GameLayer* l) { return l->mAdTimeoutEnabled; }
     static engine::Ref<TextBox>& textBox(GameLayer* l) { return l->mTextBox; }
     static engine::Ref<engine::Node>& warningNode(GameLayer* l) { return l->mWarningNode; }

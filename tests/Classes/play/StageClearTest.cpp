@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "AdmobManager.h"
 #include "DataManager.h"
+#include "GameActivity.h"
+#include "Loading.h"
 #include "PlayFieldFixture.h"
 #include "QVChatManager.h"
 #include "support/ChatCallRecorder.h"
@@ -13,7 +16,7 @@
 using namespace engine;
 using testsupport::JavaSide;
 
-// The clear of a stage, over two worlds of three stages; the first stage has
+// The clear of a stage, over a world of 28 stages and one of 3; the first has
 // an announcement text.
 class StageClearTest : public PlayFieldTest {
 protected:
@@ -161,4 +164,80 @@ TEST_F(StageClearTest, TheWorldStopsWithTheLoop) {
     const float x = mover->getPositionX();
     advance(0.5f);
     EXPECT_EQ(mover->getPositionX(), x);
+}
+
+// The interstitial every third stage: the screen waits for it alone.
+class StageClearAdTest : public StageClearTest {
+protected:
+    void SetUp() override {
+        StageClearTest::SetUp();
+        registerBuilderLoader<Loading>("Loading");
+        showLayer();
+        JavaSide::setAdsOn(true);
+    }
+    static void loadInterstitial() {
+        AdBridge::sharedManager()->Cache("interstitial");
+        JavaSide::pump();
+        ASSERT_TRUE(AdmobManager::sharedManager()->availableAd("interstitial"));
+    }
+};
+
+TEST_F(StageClearAdTest, EveryThirdStageWaitsForTheAdToClose) {
+    loadInterstitial();
+    // Order index 3.
+    select(2);
+    layer->saveStageClearInfo(true);
+    EXPECT_EQ(LayerAccess::gameState(layer), STATE_WAITING_AD);
+    EXPECT_TRUE(LayerAccess::loadingNode(layer));
+    EXPECT_EQ(dm->getSelectedStageIndex(), 2) << "nothing else until the ad closes";
+    EXPECT_EQ(stageClearEvents(), 0);
+
+    layer->admobCompleteLoadedAd();
+    advance(6.f);
+    EXPECT_EQ(dm->getSelectedStageIndex(), 2) << "a started ad is waited for past 5 s";
+    layer->admobCloseAd();
+    EXPECT_EQ(dm->getSelectedStageIndex(), 3);
+    EXPECT_FALSE(LayerAccess::loadingNode(layer));
+    EXPECT_EQ(stageClearEvents(), 1);
+    // A second close, or one from another ad, changes nothing.
+    layer->admobCloseAd();
+    EXPECT_EQ(dm->getSelectedStageIndex(), 3);
+    EXPECT_EQ(stageClearEvents(), 1);
+}
+
+TEST_F(StageClearAdTest, AnAdThatNeverStartsTimesOutAfterFiveSeconds) {
+    loadInterstitial();
+    select(5);
+    LayerAccess::adTimeoutEnabled(layer) = false;
+    layer->saveStageClearInfo(true);
+    ASSERT_EQ(LayerAccess::gameState(layer), STATE_WAITING_AD);
+    advance(4.8f);
+    EXPECT_EQ(dm->getSelectedStageIndex(), 5);
+    advance(0.4f);
+    EXPECT_EQ(dm->getSelectedStageIndex(), 6);
+    layer->admobCloseAd();
+    EXPECT_EQ(dm->getSelectedStageIndex(), 6);
+    EXPECT_EQ(stageClearEvents(), 1);
+}
+
+TEST_F(StageClearAdTest, OtherStagesAndMissingAdsGoOnAtOnce) {
+    loadInterstitial();
+    for (int stage : {0, 1, 3, 4}) {
+        select(stage);
+        layer->saveStageClearInfo(true);
+        EXPECT_EQ(dm->getSelectedStageIndex(), stage + 1) << stage;
+        EXPECT_NE(LayerAccess::gameState(layer), STATE_WAITING_AD) << stage;
+    }
+    JavaSide::setAdsOn(false);
+    select(2);
+    layer->saveStageClearInfo(true);
+    EXPECT_EQ(dm->getSelectedStageIndex(), 3) << "no ad at the third stage: on at once";
+}
+
+TEST_F(StageClearAdTest, OtherAdsLeaveTheScreenAlone) {
+    // As the result dialog's banner would: no overlay, no state change.
+    const GameState before = LayerAccess::gameState(layer);
+    AdmobManager::sharedManager()->showAd("banner");
+    EXPECT_EQ(LayerAccess::gameState(layer), before);
+    EXPECT_FALSE(LayerAccess::loadingNode(layer));
 }
