@@ -6,6 +6,8 @@
 #include "AdmobManager.h"
 #include "DataManager.h"
 #include "GameActivity.h"
+#include "GameBuildSettings.h"
+#include "WorldStageIndex.h"
 #include "Loading.h"
 #include "PlayFieldFixture.h"
 #include "QVChatManager.h"
@@ -240,4 +242,38 @@ TEST_F(StageClearAdTest, OtherAdsLeaveTheScreenAlone) {
     AdmobManager::sharedManager()->showAd("banner");
     EXPECT_EQ(LayerAccess::gameState(layer), before);
     EXPECT_FALSE(LayerAccess::loadingNode(layer));
+}
+
+TEST_F(StageClearTest, TheLastHellStageOpensTheBoardOnItsFirstClear) {
+    const auto worldOf = [this](const std::string& uid) { return dm->getWorldStageIdxFromUid(uid); };
+    const WorldStageIndex h1 = worldOf("stage.h1.s21"), h2 = worldOf("stage.h2.s21");
+    ASSERT_EQ(dm->getWorldID(h2.world), "hell02");
+    dm->setSelectedWorldIndex(h1.world);
+    dm->setSelectedStageIndex(h1.stage);
+    layer->saveStageClearInfo(true);
+    EXPECT_TRUE(JavaSide::calls("QVGameBoard.showBoardPage").empty());
+
+    dm->setSelectedWorldIndex(h2.world);
+    dm->setSelectedStageIndex(h2.stage);
+    layer->saveStageClearInfo(true);
+    const auto calls = JavaSide::calls("QVGameBoard.showBoardPage");
+    ASSERT_EQ(calls.size(), 1u);
+    const std::vector<std::optional<std::string>> args = calls[0].args;
+    ASSERT_EQ(args.size(), 8u);
+    EXPECT_EQ(args[0], "tumbleroo_hell");
+    EXPECT_EQ(args[1], "hell02.en");
+    EXPECT_EQ(args[2], "Hell Two");
+    EXPECT_EQ(args[3], "");
+    EXPECT_EQ(args[4], "true");
+    EXPECT_EQ(args[5], "");
+    EXPECT_EQ(args[6], dm->getLocalizedString("user_title_hellmaster"));
+    const std::string path = std::string(GameBuildSettings::kShareContentHost) + "/appdata/tumbleroo/resources/costume/";
+    ASSERT_TRUE(args[7].has_value());
+    EXPECT_EQ(args[7]->rfind(path, 0), 0u) << *args[7];
+
+    // Cleared before: no board.
+    dm->setSelectedWorldIndex(h2.world);
+    dm->setSelectedStageIndex(h2.stage);
+    layer->saveStageClearInfo(true);
+    EXPECT_EQ(JavaSide::calls("QVGameBoard.showBoardPage").size(), 1u);
 }
