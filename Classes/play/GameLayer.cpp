@@ -904,6 +904,8 @@ void GameLayer::goToMainMenu() {
     Utils::replaceScene(TransitionCrossFade::create(0.25f, next));
 }
 
+// Interim: the result step as it runs without a Facebook session (the record
+// stored, then on to the next stage); the result dialog replaces it.
 void GameLayer::showGameResultDialog() {
     DataManager* dm = DataManager::sharedManager();
     // The record goes under the stage just played, not the next one.
@@ -915,6 +917,8 @@ void GameLayer::showGameResultDialog() {
     dm->setClearRecord(uid, hell, special, time);
 }
 
+// Interim: no reward dialog yet, so the result step follows at once and the
+// object is offered again at the next clear; the reward dialog replaces it.
 void GameLayer::showRoomItemRewardDialog(const std::string&) {
     showGameResultDialog();
 }
