@@ -21,7 +21,7 @@
 #include "GameLayer.h"
 #include "GameObject.h"
 #include "GameScene.h"
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 #include "MapTile.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"

@@ -15,7 +15,7 @@
 #include "Effect.h"
 #include "GameLayer.h"
 #include "GameScene.h"
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 #include "MapTile.h"
 #include "Utils.h"
 #include "engine/base/Log.h"

@@ -23,7 +23,7 @@
 #include "RoomItem.h"
 #include "RoomVisitor.h"
 #include "ShopItem.h"
-#include "DatedWorldInfo.h"
+#include "SpecialWorldInfo.h"
 #include "StageInfo.h"
 #include "WorldStageIndex.h"
 #include "engine/base/Containers.h"

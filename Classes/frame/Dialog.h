@@ -2,7 +2,7 @@
 
 #include "DialogBase.h"
 #include "DialogDelegate.h"
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 
 // The game's generic popup ("ui/ui_dialog.ccbi"): a title, a message, one
 // action button and a close button over a darkened, touch-blocking

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 #include "engine/layout/LayoutReader.h"
 
 // The root of the game's effect layout files ("effect/..."): it plays its

@@ -2,7 +2,7 @@
 
 #include "DialogBase.h"
 #include "ImageDialogDelegate.h"
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 #include "engine/nodes/Sprite.h"
 
 // The message dialog with a background and a foreground picture

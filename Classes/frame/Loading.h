@@ -3,7 +3,7 @@
 #include <string>
 
 #include "BackBtnHandler.h"
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/LabelTTF.h"

@@ -5,7 +5,7 @@
 #include "Dialog.h"
 #include "Effect.h"
 #include "IntroLayer.h"
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 #include "Loading.h"
 #include "MapTile.h"
 #include "engine/base/Log.h"

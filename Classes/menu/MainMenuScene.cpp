@@ -1,7 +1,7 @@
 #include "MainMenuScene.h"
 
 #include "ImageDialog.h"
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 #include "MainMenuLayer.h"
 
 MainMenuScene* MainMenuScene::create() { return engine::createAutoreleased<MainMenuScene>(); }

@@ -5,7 +5,7 @@
 
 #include "ContactGeometry.h"
 #include "GameObject.h"
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 #include "MapTile.h"
 #include "engine/layout/LayoutReader.h"
 

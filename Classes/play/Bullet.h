@@ -3,7 +3,7 @@
 #include <string>
 
 #include "GameObject.h"
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 #include "MapTile.h"
 #include "engine/layout/LayoutReader.h"
 

@@ -24,7 +24,7 @@
 #include "QVChatManager.h"
 #include "SelectStageScene.h"
 #include "SoundManager.h"
-#include "DatedWorldStageListScene.h"
+#include "SpecialWorldSelectStageScene.h"
 #include "TextBox.h"
 #include "Tutorial.h"
 #include "Utils.h"

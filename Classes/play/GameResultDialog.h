@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 #include "engine/nodes/Node.h"
 
 // The clear-time result dialog. Interim: the class and its loader, so the play

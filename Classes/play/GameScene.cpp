@@ -3,7 +3,7 @@
 #include "GameLayer.h"
 #include "GameResultDialog.h"
 #include "ItemRewardDialog.h"
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 #include "PauseMenu.h"
 #include "Tutorial.h"
 #include "engine/base/Log.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "GameObject.h"
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 #include "engine/layout/LayoutReader.h"
 
 // Every stage object but the ball and the bullets, read from the layout file

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 #include "engine/nodes/Node.h"
 
 // The pause menu and its item shop. Interim: the class and its loader, so the

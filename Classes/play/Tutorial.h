@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 #include "TutorialDelegate.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/ui/MenuItem.h"

@@ -8,7 +8,7 @@
 #include "Effect.h"
 #include "ImageDialog.h"
 #include "IntroScene.h"
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 #include "Loading.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"

@@ -7,7 +7,7 @@
 #include "BlankScene.h"
 #include "FBManager.h"
 #include "IntroScene.h"
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 #include "NativeBridge.h"
 #include "NoloTransition_CrossFade.h"
 #include "PlayerAPIManager.h"

@@ -7,7 +7,7 @@
 #include "GameLayer.h"
 #include "GameLayerTestAccess.h"
 #include "GameObject.h"
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 #include "MapTile.h"
 #include "engine/actions/Actions.h"
 #include "engine/layout/LayoutReader.h"

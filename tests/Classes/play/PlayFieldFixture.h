@@ -13,7 +13,7 @@
 #include "Effect.h"
 #include "GameLayer.h"
 #include "GameLayerTestAccess.h"
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 #include "GameObject.h"
 #include "MapTile.h"
 #include "SaveDataFixture.h"

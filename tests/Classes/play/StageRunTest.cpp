@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Bullet.h"
-#include "DatedWorldInfo.h"
+#include "SpecialWorldInfo.h"
 #include "DataManager.h"
 #include "GameLayerTestAccess.h"
 #include "Utils.h"

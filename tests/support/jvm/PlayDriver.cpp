@@ -13,7 +13,7 @@
 #include "GameScene.h"
 #include "IntroScene.h"
 #include "JsonTreeConverter.h"
-#include "LayoutLoaders.h"
+#include "BuilderLoader.h"
 #include "MapTile.h"
 #include "NoloUtil.h"
 #include "engine/scene/Director.h"

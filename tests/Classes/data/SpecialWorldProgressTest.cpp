@@ -8,7 +8,7 @@ using namespace engine;
 
 // Two stage worlds of three stages whose uids are prefixes of one another,
 // and a mine.
-class DatedWorldProgressTest : public PlayerDataTest {
+class SpecialWorldProgressTest : public PlayerDataTest {
 protected:
     void SetUp() override {
         PlayerDataTest::SetUp();
@@ -20,7 +20,7 @@ protected:
     }
 };
 
-TEST_F(DatedWorldProgressTest, TheNextStageStopsAtTheLast) {
+TEST_F(SpecialWorldProgressTest, TheNextStageStopsAtTheLast) {
     struct Case {
         const char* world;
         int index;
@@ -38,7 +38,7 @@ TEST_F(DatedWorldProgressTest, TheNextStageStopsAtTheLast) {
     }
 }
 
-TEST_F(DatedWorldProgressTest, AWorldIsClearedWhenEachOfItsOwnStagesIsClearedOrSkipped) {
+TEST_F(SpecialWorldProgressTest, AWorldIsClearedWhenEachOfItsOwnStagesIsClearedOrSkipped) {
     struct Case {
         const char* save;
         const char* world;
@@ -59,7 +59,7 @@ TEST_F(DatedWorldProgressTest, AWorldIsClearedWhenEachOfItsOwnStagesIsClearedOrS
     }
 }
 
-TEST_F(DatedWorldProgressTest, TheMinesFirstRewardIsTakenOnceAndUploaded) {
+TEST_F(SpecialWorldProgressTest, TheMinesFirstRewardIsTakenOnceAndUploaded) {
     EXPECT_EQ(dm->getMineProbData(), nullptr);
     useSave("{}");
     EXPECT_TRUE(dm->isFirstMineReward());
