@@ -26,11 +26,9 @@ constexpr const char* kSelectorTextKey = "#Selector2NoloCmd";
 // A click may drift 12 points at 72 dots per inch (1/6 inch).
 constexpr float kClickSlopPoints = 12.f;
 constexpr float kPointsPerInch = 72.f;
-constexpr int kFallbackDPI = 160;
 
 float clickSlop() {
-    const int dpi = engine::Device::getDPI();
-    return static_cast<float>(dpi > 0 ? dpi : kFallbackDPI) / kPointsPerInch * kClickSlopPoints;
+    return NoloUtil::getDeviceDPI() / kPointsPerInch * kClickSlopPoints;
 }
 
 engine::TouchDispatcher* touches() {

@@ -29,7 +29,6 @@ constexpr float kMaxSpeed = 4000.f;
 constexpr float kOverScrollDamping = 0.8f;
 // Inches a finger must travel before a drag scrolls.
 constexpr float kTouchSlopInches = 0.04375f;
-constexpr int kFallbackDPI = 160;
 constexpr float kAnimatedScrollSeconds = 0.15f;
 constexpr const char* kZoomScaleKey = "zoomScale";
 
@@ -56,11 +55,6 @@ float surfaceScale() {
     float sx = engine::Director::getInstance()->getContentScale();
     float sy = sx;
     return (sx + sy) * 0.5f;
-}
-
-float deviceDPI() {
-    int dpi = engine::Device::getDPI();
-    return static_cast<float>(dpi > 0 ? dpi : kFallbackDPI);
 }
 
 }  // namespace
@@ -580,7 +574,7 @@ void NoloScrollView::touchMoved(Touch* touch) {
         }
 
         if (!mTouchMoved) {
-            if (distance * surfaceScale() / deviceDPI() < kTouchSlopInches) return;
+            if (distance * surfaceScale() / NoloUtil::getDeviceDPI() < kTouchSlopInches) return;
             // Passing the slop only arms the drag; scrolling starts with the
             // next move, so the content does not jump by the slop.
             step = Point();

@@ -163,6 +163,11 @@ engine::Sprite* NoloUtil::newResizedSprite(engine::Sprite* sprite, int width, in
 
 void NoloUtil::setCurrentLanguageCode(const std::string& code) { g_languageOverride = code; }
 
+float NoloUtil::getDeviceDPI() {
+    const int dpi = engine::Device::getDPI();
+    return static_cast<float>(dpi > 0 ? dpi : 160);
+}
+
 std::string NoloUtil::getCurrentLanguageCode() {
     if (!g_languageOverride.empty()) return g_languageOverride;
     auto number = static_cast<int>(engine::Device::languageFromCode(engine::Device::getLanguageCode()));

@@ -19,6 +19,9 @@ public:
     // An override (empty: back to the device language).
     static void setCurrentLanguageCode(const std::string& code);
     static std::string getCurrentLanguageCode();
+    // The device's dots per inch; a platform that reports none (0 or less)
+    // counts as 160.
+    static float getDeviceDPI();
     // The language code of a platform language number; "en" for any other.
     static std::string languageCodeForNumber(int number);
     static std::vector<std::string> getPreferredLanguageAndRegions();
