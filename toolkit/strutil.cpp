@@ -53,6 +53,8 @@ bool endsWith(const std::string& text, const std::string& suffix) {
     return text.rfind(suffix) == text.size() - suffix.size();
 }
 
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 bool equalsIgnoreCase(const std::string& a, const std::string& b) { return toLower(a) == toLower(b); }
 
 std::string toString(bool value) { return value ? "true" : "false"; }

@@ -17,6 +17,7 @@ std::string repeat(char c, int n);
 std::string repeat(const std::string& s, int n);
 bool startsWith(const std::string& text, const std::string& prefix);
 bool endsWith(const std::string& text, const std::string& suffix);
+bool contains(const std::string& text, const std::string& part);
 bool equalsIgnoreCase(const std::string& a, const std::string& b);
 std::string toString(bool value);
 // printf into a text as long as the result; "" when printf fails.

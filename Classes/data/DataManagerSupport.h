@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "strutil.h"
+
 // What the data manager's source files share: the log tag, what they ask of
 // the platform, and the rules of ids and date texts.
 namespace datamanager {
@@ -22,9 +24,7 @@ bool readWholeFile(const std::string& path, std::string& out);
 
 // ---- ids and texts ----
 
-inline bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using strutil::contains;
 
 inline bool isHellWorld(const std::string& worldId) {
     return contains(worldId, "hell");

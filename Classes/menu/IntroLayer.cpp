@@ -23,6 +23,7 @@
 #include "SoundManager.h"
 #include "StringUtil.h"
 #include "Utils.h"
+#include "strutil.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -65,7 +66,7 @@ std::string textField(Dictionary* entry, const char* key) {
     return text ? text->str() : std::string();
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using strutil::contains;
 
 // Appends the icons of the applicable cross-promotion entries, each followed
 // by ",". The downloaded text is checked at every step: a part of the wrong

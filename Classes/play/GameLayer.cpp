@@ -28,6 +28,7 @@
 #include "TextBox.h"
 #include "Tutorial.h"
 #include "Utils.h"
+#include "strutil.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/LayerColor.h"
@@ -64,9 +65,7 @@ std::vector<Ref<MapData>> adoptCells(const std::vector<MapData*>& cells) {
     return held;
 }
 
-bool contains(const std::string& text, const char* part) {
-    return text.find(part) != std::string::npos;
-}
+using strutil::contains;
 
 }  // namespace
 
