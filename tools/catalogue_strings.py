@@ -217,6 +217,8 @@ STRINGS = [
     ("str.title.set.nickname", "Nick Name", "별명"),
     ("str.char.send", "Send", "보내기"),
     ("str.placeholder.type.nickname", "Type a nick name", "별명을 입력하세요"),
+    # the chat's announcement of a first clear: the nick name goes in
+    ("str.chat.anncounce.clear.stage.w1.s28", "%s has cleared all of Green Hills!", "%s 님이 초록 언덕을 모두 깼어요!"),
 ]
 
 # The chat refuses these; it reads only the first column.

@@ -3,7 +3,7 @@
 // Values fixed at build time rather than delivered with the game data: the
 // costumes and offers shown only in Korean, the partner app tied to one
 // costume and one offer, the cross-promotion entry every catalogue ends with,
-// and the host of the share pictures.
+// the host of the share pictures and the Facebook Graph base.
 namespace GameBuildSettings {
 
 // Costumes (and their offers) that load only when the language is "ko".
@@ -27,9 +27,13 @@ inline constexpr const char* kBuiltinCpcIosAppId = "1000000001";
 // A frame of the interface sheet ui011.
 inline constexpr const char* kBuiltinCpcIcon = "cpc_builtin_icon.png";
 
-// The content host of the pictures attached to share posts (scheme included,
-// no trailing "/").
+// The content host of the pictures attached to share posts, and of the
+// costume pictures the hell board is given (scheme included, no trailing "/").
 inline constexpr const char* kShareContentHost = "https://content.quenvale.co.kr";
+
+// The base of the Facebook Graph addresses of profile pictures (with its
+// trailing "/").
+inline constexpr const char* kFacebookGraphBase = "https://graph.facebook.com/";
 
 // The game's Facebook application id, sent with a Facebook registration to
 // the player server.

@@ -18,6 +18,8 @@
 #include "Effect.h"
 #include "FBManager.h"
 #include "GameObject.h"
+#include "GameResultDialog.h"
+#include "ItemRewardDialog.h"
 #include "NoloUtil.h"
 #include "PauseMenu.h"
 #include "PlayerAPIManager.h"
@@ -26,6 +28,7 @@
 #include "SoundManager.h"
 #include "SpecialWorldSelectStageScene.h"
 #include "TextBox.h"
+#include "TouchConsumeLayer.h"
 #include "Tutorial.h"
 #include "Utils.h"
 #include "strutil.h"
@@ -645,7 +648,6 @@ void GameLayer::onEdit(Object*, ControlEvent) {
 void GameLayer::onPause(Object*) {}
 void GameLayer::onBtnChat(Object*) {}
 void GameLayer::checkMapCreator() {}
-void GameLayer::updateClearRecord() {}
 void GameLayer::removeTextBox(Node*) {}
 void GameLayer::onQVGameMsgBoxResult(int, int) {}
 void GameLayer::onTutorialClose() {
@@ -656,9 +658,6 @@ void GameLayer::fbPostPhotoComplted(bool) {}
 void GameLayer::UpdateNickName(const std::string&) {}
 void GameLayer::onDialogClicked(Node*, int) {}
 void GameLayer::onDialogClose(Node*) {}
-void GameLayer::onItemRewardDialogClose(Node*) {}
-void GameLayer::onGameResultRetry(Node*) {}
-void GameLayer::onGameResultNext(Node*) {}
 void GameLayer::onResume(int) {}
 
 // ---- collision world ----
@@ -739,12 +738,12 @@ void GameLayer::handleGameClear(GameObject* object) {
     saveStageClearInfo(true);
 }
 
-std::string GameLayer::currentStageUid() const {
+std::string GameLayer::currentStageUid() {
     DataManager* dm = DataManager::sharedManager();
     return dm->getIsSpecialWorldSelected()
                ? Utils::stringFormat("%s_%d", dm->getSelectedSpecialWorldId().c_str(),
                                      dm->getSelectedSpecialWorldStage() + 1)
-               : selectedStageUid();
+               : dm->getUidForStage(dm->getSelectedWorldIndex(), dm->getSelectedStageIndex());
 }
 
 void GameLayer::saveStageClearInfo(bool cleared) {
@@ -903,23 +902,103 @@ void GameLayer::goToMainMenu() {
     Utils::replaceScene(TransitionCrossFade::create(0.25f, next));
 }
 
-// Interim: the result step as it runs without a Facebook session (the record
-// stored, then on to the next stage); the result dialog replaces it.
 void GameLayer::showGameResultDialog() {
+    showGameResultDialog(FBManager::sharedManager()->isSessionActive());
+}
+
+void GameLayer::showGameResultDialog(bool session) {
     DataManager* dm = DataManager::sharedManager();
     // The record goes under the stage just played, not the next one.
     const std::string uid = currentStageUid();
+    GameResultDialog* dialog = nullptr;
+    if (session) {
+        dialog = dynamic_cast<GameResultDialog*>(
+            Utils::readNodeFromLayoutFile("ui/ui_dialog_game_result.ccbi", kFieldCentre.x, kFieldCentre.y));
+        // Without its file the clear goes on as without a session.
+        if (!dialog) {
+            log(LogLevel::Warn, kTag, "no result dialog");
+            session = false;
+        }
+    }
+    if (dialog) {
+        TouchConsumeLayer* blocker = TouchConsumeLayer::create();
+        blocker->setPosition(Point(0, 0));
+        addChild(blocker, 999, TAG_RESULT_BLOCKER);
+        dialog->setDelegate(this);
+        dialog->setTag(TAG_RESULT_DIALOG);
+        // Filled before the record is stored: it compares with the best before.
+        dialog->setClearTime(mPlayTime);
+        addChild(dialog, 1000);
+        mGameState = STATE_DIALOG;
+    }
     const bool special = dm->getIsSpecialWorldSelected();
     const bool hell = !special && contains(dm->getWorldID(dm->getSelectedWorldIndex()), "hell");
     const float time = mPlayTime;
-    goToNextStage(!mSkipStage, false);
+    if (dialog) {
+        mAdTimeoutEnabled = true;
+        dialog->scheduleAnimation();
+        AdmobManager* ads = AdmobManager::sharedManager();
+        if (ads->availableAd("banner")) ads->showAd("banner");
+    } else {
+        goToNextStage(!mSkipStage, false);
+    }
     dm->setClearRecord(uid, hell, special, time);
 }
 
-// Interim: no reward dialog yet, so the result step follows at once and the
-// object is offered again at the next clear; the reward dialog replaces it.
-void GameLayer::showRoomItemRewardDialog(const std::string&) {
+void GameLayer::showRoomItemRewardDialog(const std::string& itemId) {
+    auto* dialog = dynamic_cast<ItemRewardDialog*>(
+        Utils::readNodeFromLayoutFile("ui/ui_dialog_item_reward.ccbi", kFieldCentre.x, kFieldCentre.y));
+    if (!dialog) {
+        // The clear must not stop here; the object is offered at the next clear.
+        log(LogLevel::Warn, kTag, "no reward dialog");
+        showGameResultDialog();
+        return;
+    }
+    dialog->setTag(TAG_ITEM_REWARD_DIALOG);
+    dialog->setDelegate(this);
+    dialog->setItemId(itemId);
+    addChild(dialog, 9999);
+    // A dialog state: the background leaves the layer running behind it.
+    mGameState = STATE_DIALOG;
+    DataManager::sharedManager()->buyRoomItem(itemId, false);
+}
+
+void GameLayer::onItemRewardDialogClose(Node* dialog) {
+    if (dialog) dialog->removeFromParentAndCleanup(true);
     showGameResultDialog();
+}
+
+void GameLayer::removeResultDialog(Node* dialog) {
+    removeChildByTag(TAG_RESULT_BLOCKER, true);
+    removeChildByTag(TAG_RESUME_OVERLAY, true);
+    if (dialog) dialog->removeFromParentAndCleanup(true);
+}
+
+void GameLayer::onGameResultNext(Node* dialog) {
+    removeResultDialog(dialog);
+    // The banner goes first: its hide would cancel the time-out of an
+    // interstitial asked for below.
+    AdmobManager::sharedManager()->hideAll();
+    goToNextStage(true, false);
+}
+
+void GameLayer::onGameResultRetry(Node* dialog) {
+    removeResultDialog(dialog);
+    updateClearRecord();
+    mGameState = STATE_PLAYING;
+    onRestart(nullptr);
+    AdmobManager::sharedManager()->hideAll();
+}
+
+void GameLayer::updateClearRecord() {
+    DataManager* dm = DataManager::sharedManager();
+    const std::string uid = currentStageUid();
+    const float own = dm->getClearRecord(uid);
+    const float friends = PlayerAPIManager::sharedManager()->getFriendIDAndBestScoreForStage(uid).second;
+    const std::string none = dm->getLocalizedString("no_record");
+    if (mMyRecordLabel) mMyRecordLabel->setString(own > 0 ? formatPlayTime(own) : none);
+    const float best = own > 0 && (friends <= 0 || own < friends) ? own : friends;
+    if (mBestRecordLabel) mBestRecordLabel->setString(best > 0 ? formatPlayTime(best) : none);
 }
 
 // ---- ads ----

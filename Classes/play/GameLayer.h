@@ -189,10 +189,13 @@ public:
     void goToNextStage(bool cleared, bool noAd);
     void NoticeClearedWorld(const std::string& stageUid);
     void goToMainMenu();
-    // Interim: without a session there is no dialog; the next stage follows
-    // and the time is stored.
+    // The result step: with a Facebook session the comparison dialog, else
+    // straight on; the time is stored either way.
     void showGameResultDialog();
-    // Interim: the result step follows at once; the object stays unclaimed.
+    // The result step for a session state read once by the caller.
+    void showGameResultDialog(bool session);
+    // Hands the room object over in its popup; the result step follows when
+    // it closes.
     void showRoomItemRewardDialog(const std::string& itemId);
     // The "stage_clear" value of a play time: default stream notation.
     static std::string formatClearTime(float seconds);
@@ -216,6 +219,9 @@ public:
     void onEdit(engine::Object* sender, engine::ControlEvent event);
     void checkMapCreator();
     void updateClearRecord();
+
+    // The uid of the stage being played, special or not.
+    static std::string currentStageUid();
 
     // (column, row) keys of the spatial hash.
     using CellKey = CollisionWorld::CellKey;
@@ -246,8 +252,8 @@ private:
     // The cells as the stage builder and the editor take them.
     std::vector<MapData*> cellList() const;
 
-    // The uid of the stage being played, special or not.
-    std::string currentStageUid() const;
+    // The result dialog and its blocker go, with a resume overlay over them.
+    void removeResultDialog(engine::Node* dialog);
     void onNextStageRebuild(float dt);
     void onNextStageWarning(float dt);
 

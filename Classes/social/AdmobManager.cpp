@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-// Interim: passes the ad events on to the delegate.
+// Interim: passes the ad events on to the delegate; no refusals yet.
 
 namespace {
 
@@ -47,10 +47,14 @@ void AdmobManager::cacheAd(const std::string& kind) {
 
 void AdmobManager::hideAd(const std::string& kind) {
     if (mCallListener) mCallListener->onHideAd(kind);
+    AdBridge::sharedManager()->Hide(kind.c_str());
+    if (mDelegate) mDelegate->admobCompleteLoadedAd();
 }
 
 void AdmobManager::hideAll() {
     if (mCallListener) mCallListener->onHideAll();
+    AdBridge::sharedManager()->Hide("banner");
+    if (mDelegate) mDelegate->admobCompleteLoadedAd();
 }
 
 void AdmobManager::onDidReceiveAd(const char* /*kind*/) {}

@@ -4,13 +4,13 @@
 
 #include "AdmobDelegate.h"
 
-// The ad manager. Interim: the delegate, the activity's five ad events, and
-// caching and hiding, which only tell the call listener; showing, caching and
-// the ad switches come with the full manager, which replaces this class.
+// The ad manager. Interim: the delegate, the activity's five ad events,
+// showing and hiding through the platform, and caching, which only tells the
+// call listener; the refusals, caching and the ad switches come with the full
+// manager, which replaces this class.
 class AdmobManager {
 public:
-    // Hears the caching and hiding the interim manager takes no action on yet,
-    // so that they can be watched. Kinds as asked ("banner", "interstitial",
+    // Hears the showing, caching and hiding, so that they can be watched. Kinds as asked ("banner", "interstitial",
     // "rewarded").
     class CallListener {
     public:
@@ -38,7 +38,10 @@ public:
     void showAd(const std::string& kind);
     // Interim: passed on to the call listener, if any, and nothing else.
     void cacheAd(const std::string& kind);
+    // Asks the platform to hide the ad, then tells the delegate the wait for
+    // it is over.
     void hideAd(const std::string& kind);
+    // Hides the banner the same way.
     void hideAll();
     // Replaces the call listener; null for none.
     void setCallListener(CallListener* listener) { mCallListener = listener; }

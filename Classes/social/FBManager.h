@@ -35,6 +35,8 @@ public:
     bool isSessionActive() const { return false; }
     // Interim: nobody is logged in.
     std::string getCurrUserID() const { return ""; }
+    // Interim: no friends are known, so no id has a name.
+    std::string getUserNameByFBID(const std::string& /*facebookId*/) const { return ""; }
     // Interim: passed on to the call listener, if any, and nothing else.
     void fetchUserDetail();
     void performLogin(bool flag);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "PlayerAPIDelegate.h"
 #include "QVGameIServiceAPI.h"
@@ -23,6 +24,12 @@ public:
     void saveUserData();
     // Interim: no server answers yet, so every counter is its base of 0.
     int getCounter(const std::string&) { return 0; }
+
+    // The friend with the lowest time on the stage: (Facebook id, seconds).
+    // Interim: no friends' records yet, so ("", -1).
+    std::pair<std::string, float> getFriendIDAndBestScoreForStage(const std::string& /*stageUid*/) {
+        return {"", -1.f};
+    }
 
     // Interim: counts one up on the server; no answer is awaited.
     void increaseCounter(const std::string& key);

@@ -349,6 +349,15 @@ void JavaSide::setAdsOn(bool on) {
     c.callVoid(a);
 }
 
+void JavaSide::scriptAd(const std::string& kind, AdScript script) {
+    ControlCall c("scriptAd", "(Ljava/lang/String;Ljava/lang/String;)V");
+    const char* name = script == AdScript::StartOnly    ? "start_only"
+                       : script == AdScript::NeverStart ? "never_start"
+                                                        : "start_and_close";
+    jvalue a[2] = {obj(c.str(kind)), obj(c.str(name))};
+    c.callVoid(a);
+}
+
 void JavaSide::setAdReward(const std::optional<std::string>& type, double amount) {
     ControlCall c("setAdReward", "(Ljava/lang/String;D)V");
     jvalue a[2] = {obj(type ? c.str(*type) : nullptr), f64(amount)};

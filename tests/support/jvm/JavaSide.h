@@ -96,6 +96,10 @@ public:
     static void scriptCouponResult(bool ok, const std::optional<std::string>& message);
     // Ads load only while on; a shown rewarded ad rewards (type, amount).
     static void setAdsOn(bool on);
+    // What a shown ad of the kind reports: it starts and (interstitials and
+    // rewarded ads) closes, as by default; it only starts; it never starts.
+    enum class AdScript { StartAndClose, StartOnly, NeverStart };
+    static void scriptAd(const std::string& kind, AdScript script);
     static void setAdReward(const std::optional<std::string>& type, double amount);
     static void setOfferWallPoints(int points);
     static int offerWallPoints();

@@ -1,5 +1,6 @@
 package kr.co.quenvale.tumbleroo.base;
 
+import kr.co.quenvale.tumbleroo.desktop.Ads;
 import kr.co.quenvale.tumbleroo.desktop.Desktop;
 import kr.co.quenvale.tumbleroo.desktop.NativeLibrary;
 
@@ -128,11 +129,17 @@ public final class GameActivity {
         return enter("isAdAvailable", kind).ads.isLoaded(kind);
     }
 
-    /** A loaded ad starts; a rewarded one then rewards; interstitials and rewarded ones then close. */
+    /**
+     * A loaded ad starts; a rewarded one then rewards; interstitials and rewarded ones then close. A
+     * kind's script may stop it after the start or before it.
+     */
     public static void showAd(String kind) {
         Desktop d = enter("showAd", kind);
         if (!d.ads.take(kind)) return;
+        Ads.Script script = d.ads.scriptFor(kind);
+        if (script == Ads.Script.NEVER_START) return;
         d.queue.postAnswer(() -> onDidStartAd(kind));
+        if (script == Ads.Script.START_ONLY) return;
         if (kind.equals("rewarded")) {
             String type = d.ads.rewardType();
             double amount = d.ads.rewardAmount();

@@ -1,16 +1,24 @@
 package kr.co.quenvale.tumbleroo.desktop;
 
+import java.util.HashMap;
 import java.util.HashSet;
+import java.util.Map;
 import java.util.Set;
 
 /**
  * Ads and the offer wall on the desktop. Ads load only while they are on (off
  * unless the identity values or a test turn them on); a shown interstitial or
  * rewarded ad is used up. Offer-wall points are held here and spent on
- * "point2dia".
+ * "point2dia". What a shown ad reports can be scripted per kind: it starts
+ * and (interstitials and rewarded ads) closes, it only starts, or it never
+ * starts.
  */
 public final class Ads {
+    /** What a shown ad of a kind reports. */
+    public enum Script { START_AND_CLOSE, START_ONLY, NEVER_START }
+
     private boolean on;
+    private final Map<String, Script> scripts = new HashMap<>();
     private final Set<String> loaded = new HashSet<>();
     private int points;
     private String rewardType = "reward";
@@ -46,6 +54,20 @@ public final class Ads {
         if (!isLoaded(kind)) return false;
         if (!kind.equals("banner")) loaded.remove(kind);
         return true;
+    }
+
+    /** Null goes back to starting and closing. */
+    public synchronized void script(String kind, Script script) {
+        if (kind == null) return;
+        if (script == null || script == Script.START_AND_CLOSE)
+            scripts.remove(kind);
+        else
+            scripts.put(kind, script);
+    }
+
+    public synchronized Script scriptFor(String kind) {
+        Script script = kind == null ? null : scripts.get(kind);
+        return script == null ? Script.START_AND_CLOSE : script;
     }
 
     public synchronized void setReward(String type, double amount) {

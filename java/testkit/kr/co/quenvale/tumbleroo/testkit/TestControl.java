@@ -15,6 +15,7 @@ import kr.co.quenvale.QVGamePatcher;
 import kr.co.quenvale.gimbalkit.CameraProxy;
 import kr.co.quenvale.tumbleroo.base.GameActivity;
 import kr.co.quenvale.tumbleroo.base.ShareHelper;
+import kr.co.quenvale.tumbleroo.desktop.Ads;
 import kr.co.quenvale.tumbleroo.desktop.CouponPage;
 import kr.co.quenvale.tumbleroo.desktop.Desktop;
 import kr.co.quenvale.tumbleroo.desktop.MessageBoxes;
@@ -172,6 +173,11 @@ public final class TestControl {
 
     public static void setAdsOn(boolean on) {
         Desktop.get().ads.setOn(on);
+    }
+
+    /** What a shown ad of the kind reports: "start_and_close" (the default), "start_only" or "never_start". */
+    public static void scriptAd(String kind, String script) {
+        Desktop.get().ads.script(kind, Ads.Script.valueOf(script.toUpperCase(java.util.Locale.ROOT)));
     }
 
     public static void setAdReward(String type, double amount) {
