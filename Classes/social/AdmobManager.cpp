@@ -37,6 +37,7 @@ bool AdmobManager::availableAd(const std::string& kind) { return AdBridge::share
 
 void AdmobManager::showAd(const std::string& kind) {
     if (mCallListener) mCallListener->onShowAd(kind);
+    mShownKind = kind;
     if (mDelegate) mDelegate->admobStartLoadingAd();
     AdBridge::sharedManager()->Show(kind.c_str());
 }
@@ -61,7 +62,10 @@ void AdmobManager::onDidReceiveAd(const char* /*kind*/) {}
 
 void AdmobManager::onDidFailToReceiveAdWithError(const char* /*kind*/, const char* /*error*/) {}
 
-void AdmobManager::onDidStartAd(const char* /*kind*/) {
+void AdmobManager::onDidStartAd(const char* kind) {
+    // A banner that starts after an interstitial was asked for would cancel
+    // the interstitial's time-out.
+    if (kind && !mShownKind.empty() && mShownKind != kind) return;
     if (mDelegate) mDelegate->admobCompleteLoadedAd();
 }
 

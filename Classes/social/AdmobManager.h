@@ -58,4 +58,7 @@ private:
     AdmobManager() = default;
     AdmobDelegate* mDelegate = nullptr;
     CallListener* mCallListener = nullptr;
+    // The kind last asked for: a late start of an earlier ad must not end the
+    // wait for this one.
+    std::string mShownKind;
 };
