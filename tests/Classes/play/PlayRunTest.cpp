@@ -196,3 +196,31 @@ TEST_F(PlayRunTest, TheFirstStageTeachesBothHands) {
     EXPECT_TRUE(tagged(TAG_GAME_HUD_1)->isVisible());
     EXPECT_TRUE(tagged(TAG_GAME_HUD_2)->isVisible());
 }
+
+TEST_F(PlayRunTest, AClearedStageLeadsToAPlayableNextStageInTheSameLayer) {
+    selectStage(kWorld01, 1);
+    GameLayer* game = open();
+    ASSERT_TRUE(runUntil([&] { return LayerAccess::gameState(game) == STATE_PLAYING && LayerAccess::ball(game); }));
+    touch.began(0, kRight);
+    ASSERT_TRUE(runUntil([&] { return LayerAccess::goalsLeft(game) == 1; }));
+    touch.ended(0, kRight);
+    touch.began(0, kLeft);
+    ASSERT_TRUE(runUntil([&] { return dm->isClearedStageUid("stage.w1.s2"); }));
+    touch.ended(0, kLeft);
+    Ball* cleared = LayerAccess::ball(game);
+
+    // Built in place a second later, then started.
+    EXPECT_EQ(dm->getUidForStage(kWorld01, dm->getSelectedStageIndex()), "stage.w1.s3");
+    ASSERT_TRUE(runUntil([&] {
+        return LayerAccess::ball(game) != cleared && LayerAccess::gameState(game) == STATE_PLAYING &&
+               LayerAccess::playTime(game) > 0;
+    }));
+    EXPECT_EQ(layer(), game);
+    EXPECT_GE(LayerAccess::goalsLeft(game), 1);
+    EXPECT_EQ(LayerAccess::deathCount(game), 0);
+    const Point at = LayerAccess::ball(game)->getPosition();
+    touch.began(0, kRight);
+    frames(20);
+    touch.ended(0, kRight);
+    EXPECT_GT(LayerAccess::ball(game)->getPositionX(), at.x) << "steered on the new stage";
+}

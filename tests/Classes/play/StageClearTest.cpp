@@ -4,16 +4,21 @@
 #include <vector>
 
 #include "AdmobManager.h"
+#include "CostumeSetInfo.h"
 #include "DataManager.h"
 #include "GameActivity.h"
 #include "GameBuildSettings.h"
 #include "WorldStageIndex.h"
 #include "Loading.h"
+#include "MainMenuScene.h"
+#include "NoloUtil.h"
+#include "SpecialWorldMenuScene.h"
 #include "PlayFieldFixture.h"
 #include "QVChatManager.h"
 #include "support/ChatCallRecorder.h"
 #include "support/jvm/JavaSide.h"
 #include "engine/actions/Actions.h"
+#include "engine/scene/Director.h"
 
 using namespace engine;
 using testsupport::JavaSide;
@@ -276,4 +281,127 @@ TEST_F(StageClearTest, TheLastHellStageOpensTheBoardOnItsFirstClear) {
     dm->setSelectedStageIndex(h2.stage);
     layer->saveStageClearInfo(true);
     EXPECT_EQ(JavaSide::calls("QVGameBoard.showBoardPage").size(), 1u);
+}
+
+TEST_F(StageClearTest, TheCounterIsNamedAfterTheStage) {
+    loadSampleCatalogue();
+    dm->setSelectedWorldIndex(2);
+    dm->setSelectedStageIndex(11);
+    ASSERT_EQ(dm->getUidForStage(2, 11), "stage.w3.s12");
+    layer->saveStageClearInfo(true);
+    dm->setSelectedWorldIndex(2);
+    dm->setSelectedStageIndex(11);
+    layer->saveStageClearInfo(true);
+    EXPECT_EQ(counterCalls("tumbleroo_counter_stage_w3_s12"), 1);
+    EXPECT_EQ(stageClearEvents(), 2);
+}
+
+TEST_F(StageClearTest, AnnouncementTextsThatAreNoFormatGoAsTheyStand) {
+    dm->parseGameDataFromJSON(R"({"string": {"en": {"str.chat.anncounce.clear.stage.w1.s2": "%s%s",
+                                                     "str.chat.anncounce.clear.stage.w1.s3": "100%n"}}})");
+    select(1);
+    layer->saveStageClearInfo(true);
+    select(2);
+    layer->saveStageClearInfo(true);
+    EXPECT_EQ(messages(), (std::vector<std::string>{"SendSystemMessage(%s%s)", "SendSystemMessage(100%n)"}));
+}
+
+TEST_F(StageClearTest, TheStringTableAnnouncesTheLastStageOfWorldOne) {
+    select(27);
+    layer->saveStageClearInfo(true);
+    EXPECT_EQ(messages(), (std::vector<std::string>{"SendSystemMessage(Bob has cleared all of Green Hills!)"}));
+}
+
+TEST_F(StageClearTest, TheHellBoardGetsTheCostumesEncodedIconOrAFallback) {
+    const WorldStageIndex h2 = dm->getWorldStageIdxFromUid("stage.h2.s21");
+    const std::string path = std::string(GameBuildSettings::kShareContentHost) + "/appdata/tumbleroo/resources/costume/";
+    // Each case a first clear on a new save; in Korean the key has no suffix.
+    struct Case {
+        const char* what;
+        const char* icon;  // given to the selected costume, or null
+        const char* selected;
+        const char* language;
+        const char* key;
+        std::string picture;
+    };
+    const Case cases[] = {
+        {"a missing costume falls back to costume.none", nullptr, "costume.missing", "en", "hell02.en",
+         path + "costume_none.png"},
+        {"in Korean", nullptr, "costume.captain", "ko", "hell02", path + "costume_captain.png"},
+        {"the icon is encoded, as it is downloaded", "a b?/c.png", "costume.rabbit", "en", "hell02.en",
+         path + "a%20b%3F%2Fc.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.icon) {
+            CostumeSetInfo* costume = dm->getCostumeSetInfo(c.selected);
+            ASSERT_NE(costume, nullptr);
+            costume->icon = c.icon;
+        }
+        ASSERT_TRUE(dm->loadUserData("{}"));
+        dm->makeDataNewType();
+        JavaSide::clearCalls();
+        NoloUtil::setCurrentLanguageCode(c.language);
+        dm->setSelectedCostumeUid(c.selected);
+        dm->setSelectedWorldIndex(h2.world);
+        dm->setSelectedStageIndex(h2.stage);
+        layer->saveStageClearInfo(true);
+        const auto calls = JavaSide::calls("QVGameBoard.showBoardPage");
+        ASSERT_EQ(calls.size(), 1u);
+        ASSERT_EQ(calls[0].args.size(), 8u);
+        EXPECT_EQ(calls[0].args[1], c.key);
+        EXPECT_EQ(calls[0].args[7], c.picture);
+    }
+    NoloUtil::setCurrentLanguageCode("");
+}
+
+TEST_F(StageClearTest, LeavingAWorldShowsTheMainMenuWithItsFlag) {
+    showLayer();
+    select(27);
+    layer->saveStageClearInfo(true);
+    ASSERT_TRUE(dm->mWorldUnlockPending || dm->mWorldChangePending);
+    advance(0.2f);
+    EXPECT_EQ(dynamic_cast<MainMenuScene*>(Director::getInstance()->getRunningScene()), nullptr);
+    advance(0.1f);
+    EXPECT_NE(dynamic_cast<MainMenuScene*>(Director::getInstance()->getRunningScene()), nullptr);
+}
+
+TEST_F(StageClearTest, AfterTheLastReleasedStageNoFlagIsSet) {
+    // The last stage of the last world shown.
+    WorldStageIndex last{-1, 0};
+    for (int world = 0; world < 34 && last.world < 0; ++world) {
+        const int stage = dm->getWorldID(world).find("hell") != std::string::npos ? 20 : 27;
+        if (dm->getNextStageUid(world, stage) == dm->getUidForStage(world, stage)) last = WorldStageIndex{world, stage};
+    }
+    ASSERT_GE(last.world, 0);
+    dm->setSelectedWorldIndex(last.world);
+    dm->setSelectedStageIndex(last.stage);
+    layer->saveStageClearInfo(true);
+    EXPECT_FALSE(dm->mWorldUnlockPending);
+    EXPECT_FALSE(dm->mWorldChangePending);
+    EXPECT_EQ(dm->getSelectedStageIndex(), last.stage);
+}
+
+// A special world of three stages: the third waits for the interstitial and
+// is its last.
+TEST_F(StageClearAdTest, SpecialStageNumbersCountAlikeAndTheLastReturnsToItsMenu) {
+    dm->setIsSpecialWorldSelected(true);
+    dm->setSelectedSpecialWorldId("special01");
+    dm->setSelectedSpecialWorldStage(0);
+    loadInterstitial();
+    layer->saveStageClearInfo(true);
+    EXPECT_EQ(dm->getSelectedSpecialWorldStage(), 1) << "the next stage in place";
+    EXPECT_NE(LayerAccess::gameState(layer), STATE_WAITING_AD);
+
+    dm->setSelectedSpecialWorldStage(2);
+    layer->saveStageClearInfo(true);
+    EXPECT_EQ(LayerAccess::gameState(layer), STATE_WAITING_AD) << "stage number 3";
+    EXPECT_EQ(stageClearEvents(), 1);
+    layer->admobCloseAd();
+    EXPECT_EQ(stageClearEvents(), 2);
+    EXPECT_NE(JavaSide::webLog().back().find("[\"world\",\"special01\"],[\"stage\",\"3\"]"), std::string::npos);
+    advance(0.3f);
+    EXPECT_NE(dynamic_cast<SpecialWorldMenuScene*>(Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_FALSE(dm->mWorldUnlockPending);
+    EXPECT_FALSE(dm->mWorldChangePending);
 }

@@ -13,14 +13,14 @@ namespace {
 
 using TileStageRenderTest = PlayRenderTest;
 
-// The colour in the middle of a frame of a sheet.
-Color4B frameCentre(const std::string& sheet, const std::string& frame) {
+// The colour of a frame of a sheet at an offset from its middle (y up).
+Color4B framePixel(const std::string& sheet, const std::string& frame, int dx = 0, int dy = 0) {
     SpriteFrame* f = SpriteFrameCache::getInstance()->spriteFrameByName(frame);
     Image image;
     if (!f || !image.initWithFile(sheet)) return Color4B(0, 0, 0, 0);
     const Rect& r = f->getRectInPixels();
-    const int x = static_cast<int>(r.getMidX());
-    const int y = static_cast<int>(r.getMidY());
+    const int x = static_cast<int>(r.getMidX()) + dx;
+    const int y = static_cast<int>(r.getMidY()) - dy;
     const std::uint8_t* p = &image.getData()[(static_cast<std::size_t>(y) * image.getWidth() + x) * 4];
     return Color4B(p[0], p[1], p[2], p[3]);
 }
@@ -39,7 +39,7 @@ TEST_F(TileStageRenderTest, ABulletInFlightIsDrawn) {
             if (!flying || b->getPositionX() > flying->getPositionX()) flying = b;
     ASSERT_NE(flying, nullptr) << "the cannon has fired";
     ASSERT_GT(flying->getPositionX(), 200);
-    const Color4B colour = frameCentre("ccbResources/ui001.png", "bullet.png");
+    const Color4B colour = framePixel("ccbResources/ui001.png", "bullet.png");
     ASSERT_EQ(colour.a, 255);
     EXPECT_TRUE(testsupport::colourNear(pixelOnField(flying->getPosition()), Color4B(colour.r, colour.g, colour.b, 255)));
     EXPECT_FALSE(testsupport::colourNear(pixelOnField(flying->getPosition() + Point(0, 48)),
@@ -53,6 +53,43 @@ TEST_F(TileStageRenderTest, ABulletInFlightIsDrawn) {
     ASSERT_TRUE(saved.initWithFile(shot));
     EXPECT_EQ(saved.getWidth(), 1136);
     EXPECT_EQ(saved.getHeight(), 640);
+}
+
+// The stage's popups drawn over it: their panel where no text or button is.
+TEST_F(TileStageRenderTest, TheResultAndRewardDialogsAreDrawnOverTheStage) {
+    selectStage(0, 7);
+    GameLayer* game = open();
+    ASSERT_NE(game, nullptr);
+    frames(60);
+    struct Popup {
+        const char* what;
+        const char* frame;
+        Point offset;  // from the popup's centre, clear of its texts and buttons
+        const char* shot;
+    };
+    const Popup popups[] = {
+        {"result", "result_dialog_bg.png", Point(-290, -160), "tumbleroo_result_dialog.png"},
+        {"reward", "reward_dialog_bg.png", Point(200, 100), "tumbleroo_reward_dialog.png"},
+    };
+    for (const Popup& p : popups) {
+        SCOPED_TRACE(p.what);
+        if (std::string(p.what) == "result")
+            game->showGameResultDialog(true);
+        else
+            game->showRoomItemRewardDialog("trophy1");
+        // Past the opening bounce.
+        frames(100);
+        const Color4B panel = framePixel("ccbResources/ui002.png", p.frame, static_cast<int>(p.offset.x),
+                                         static_cast<int>(p.offset.y));
+        ASSERT_EQ(panel.a, 255);
+        EXPECT_TRUE(testsupport::colourNear(pixelOnField(Point(480, 320) + p.offset),
+                                            Color4B(panel.r, panel.g, panel.b, 255)));
+        const std::string shot = ::testing::TempDir() + p.shot;
+        ASSERT_TRUE(saveScreenshot(shot));
+        RecordProperty(std::string("screenshot_") + p.what, shot);
+        for (int tag : {TAG_RESULT_DIALOG, TAG_RESULT_BLOCKER, TAG_ITEM_REWARD_DIALOG})
+            game->removeChildByTag(tag, true);
+    }
 }
 
 }  // namespace
