@@ -6,7 +6,7 @@
 
 #include "AdmobManager.h"
 
-// Writes down, while alive, the caching and hiding the ad manager is asked
+// Writes down, while alive, the showing, caching and hiding the ad manager is asked
 // for: "cacheAd(kind)", "hideAd(kind)", "hideAll()", "showAd(kind)". It is the manager's call
 // listener for its lifetime and gives the previous one back when it goes.
 class AdmobCallRecorder final : public AdmobManager::CallListener {

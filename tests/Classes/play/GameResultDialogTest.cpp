@@ -331,3 +331,17 @@ TEST_F(GameResultDialogTest, TheBackKeyRetries) {
     EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING);
     EXPECT_EQ(dm->getSelectedStageIndex(), 1);
 }
+
+TEST_F(GameResultDialogTest, TheRecordPanelShowsTheNextStageAtOnce) {
+    GameLayer* game = play(1);
+    dm->setClearRecord("stage.w1.s3", false, false, 42.f);
+    game->saveStageClearInfo(true);
+    ASSERT_EQ(dm->getSelectedStageIndex(), 2);
+    ASSERT_NE(LayerAccess::myRecordLabel(game), nullptr);
+    EXPECT_EQ(LayerAccess::myRecordLabel(game)->getString(), "00:42:00");
+    EXPECT_EQ(LayerAccess::bestRecordLabel(game)->getString(), "00:42:00");
+    // A stage without a record reads the "no record" text.
+    game->saveStageClearInfo(true);
+    EXPECT_EQ(LayerAccess::myRecordLabel(game)->getString(), "No record");
+    EXPECT_EQ(LayerAccess::bestRecordLabel(game)->getString(), "No record");
+}
