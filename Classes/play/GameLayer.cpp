@@ -720,10 +720,7 @@ void GameLayer::handleGameClear(GameObject* object) {
         return;
     }
 
-    const std::string uid =
-        dm->getIsSpecialWorldSelected()
-            ? Utils::stringFormat("%s_%d", dm->getSelectedSpecialWorldId().c_str(), dm->getSelectedSpecialWorldStage() + 1)
-            : selectedStageUid();
+    const std::string uid = currentStageUid();
     if (!dm->isClearedStageUid(uid)) {
         const int reward = dm->getStageClearReward(uid);
         dm->gainDiamond(reward, false);
@@ -915,10 +912,7 @@ void GameLayer::showGameResultDialog(bool session) {
         dialog = dynamic_cast<GameResultDialog*>(
             Utils::readNodeFromLayoutFile("ui/ui_dialog_game_result.ccbi", kFieldCentre.x, kFieldCentre.y));
         // Without its file the clear goes on as without a session.
-        if (!dialog) {
-            log(LogLevel::Warn, kTag, "no result dialog");
-            session = false;
-        }
+        if (!dialog) log(LogLevel::Warn, kTag, "no result dialog");
     }
     if (dialog) {
         TouchConsumeLayer* blocker = TouchConsumeLayer::create();
@@ -958,7 +952,8 @@ void GameLayer::showRoomItemRewardDialog(const std::string& itemId) {
     dialog->setDelegate(this);
     dialog->setItemId(itemId);
     addChild(dialog, 9999);
-    // A dialog state: the background leaves the layer running behind it.
+    // A dialog state, so the background does not pause the layer behind it:
+    // the result step after it must find the layer running.
     mGameState = STATE_DIALOG;
     DataManager::sharedManager()->buyRoomItem(itemId, false);
 }

@@ -12,6 +12,8 @@
 #include "engine/layout/AnimationManager.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/text/LabelTTF.h"
+#include "engine/ui/Menu.h"
+#include "support/TouchInjector.h"
 
 using namespace engine;
 using LayerAccess = GameLayerTestAccess;
@@ -344,4 +346,21 @@ TEST_F(GameResultDialogTest, TheRecordPanelShowsTheNextStageAtOnce) {
     game->saveStageClearInfo(true);
     EXPECT_EQ(LayerAccess::myRecordLabel(game)->getString(), "No record");
     EXPECT_EQ(LayerAccess::bestRecordLabel(game)->getString(), "No record");
+}
+
+TEST_F(GameResultDialogTest, ItsButtonsAnswerTouchesAboveTheBlocker) {
+    GameLayer* game = play(1);
+    game->showGameResultDialog(true);
+    auto* dialog = dynamic_cast<GameResultDialog*>(tagged(TAG_RESULT_DIALOG));
+    ASSERT_NE(dialog, nullptr);
+    advance(1.5f);
+    Node* retry = nullptr;
+    for (Node* child : dialog->getChildren())
+        if (dynamic_cast<Menu*>(child) && !child->getChildren().empty()) retry = child->getChildren()[0];
+    ASSERT_NE(retry, nullptr);
+    const Point at = retry->getParent()->convertToWorldSpace(retry->getPosition());
+    testsupport::TouchInjector(testsupport::TouchInjector::Coords::GL).tap(at);
+    frame();
+    EXPECT_EQ(tagged(TAG_RESULT_DIALOG), nullptr);
+    EXPECT_EQ(LayerAccess::resetCount(game), 1);
 }
