@@ -71,7 +71,11 @@ protected:
     IntroLayer* titleAfterRegistration() {
         IntroLayer* layer = startTitle();
         EXPECT_TRUE(framesUntilCalled("QVGameIServiceAPI.playerRegisterToRealm"));
-        testsupport::launcherFrames(2);  // the answer comes on a later frame
+        // The answers come one a frame (a new player's upload, then the fetch);
+        // the overlay goes when the sync has ended.
+        for (int i = 0; i < 10 && layer && layer->getLoadingView(); ++i)
+            testsupport::launcherFrame();
+        EXPECT_TRUE(layer && !layer->getLoadingView()) << "the sync never ended";
         return layer;
     }
     // A title that has slid in and had the social warning answered.
