@@ -184,11 +184,15 @@ bool PlayerAPIManager::uploadUserData() {
         return false;
     }
     const std::string text = JsonTreeConverter::sharedConverter()->strFrom(tree);
+    engine::log(engine::LogLevel::Debug, kTag, "uploading player_info (%zu bytes)", text.size());
     QVGameIServiceAPI::sharedInstance()->playerSetMetaByKey(kPlayerInfoKey, text.c_str());
     return true;
 }
 
-void PlayerAPIManager::fetchMetaData() { QVGameIServiceAPI::sharedInstance()->playerGetMetaByKey(""); }
+void PlayerAPIManager::fetchMetaData() {
+    engine::log(engine::LogLevel::Debug, kTag, "fetching the meta data");
+    QVGameIServiceAPI::sharedInstance()->playerGetMetaByKey("");
+}
 
 void PlayerAPIManager::onQVGameIServiceAPI_PlayerRegisterToRealm(bool ok, bool created) {
     onRegistered(ok, created, false);
@@ -200,6 +204,8 @@ void PlayerAPIManager::onQVGameIServiceAPI_PlayerRegisterToFacebook(bool ok, boo
 }
 
 void PlayerAPIManager::onRegistered(bool ok, bool created, bool facebook) {
+    engine::log(engine::LogLevel::Debug, kTag, "%s registration : ok %d / created %d", facebook ? "facebook" : "realm",
+                ok, created);
     mUploadedForMissingCopy = false;
     // Without a save there is nothing to upload or merge: the sync could only
     // hang or overwrite the server's copy.
@@ -286,6 +292,7 @@ void PlayerAPIManager::onQVGameIServiceAPI_PlayerGetMetaByKey(bool ok, std::stri
         return;
     }
     mergeUserData(server);
+    engine::log(engine::LogLevel::Debug, kTag, "server copy merged");
     finishSync(true);
 }
 
