@@ -180,6 +180,9 @@ public:
     float getClearRecord(const std::string& uid);
     // Keeps the lower of the stored and the given time.
     void setClearRecord(const std::string& uid, bool hell, bool special, float seconds);
+    // The key of the stage's time under "clear_record": the uid for a stage
+    // of a special world, "hell_" or "stage_" and its order index otherwise.
+    std::string clearRecordKeyForStage(const std::string& uid);
 
     // ---- stage records and stage files ----
     // While a special world is selected, the two rewards are its rewards for

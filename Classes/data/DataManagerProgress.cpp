@@ -149,11 +149,15 @@ std::string DataManager::clearRecordKey(const std::string& uid, bool hell, bool 
     return "stage_" + Utils::to_string(getStageOrderIndex(uid));
 }
 
-float DataManager::getClearRecord(const std::string& uid) {
-    if (!mUserData) return -1.0f;
+std::string DataManager::clearRecordKeyForStage(const std::string& uid) {
     const bool special = isSpecialStageUid(uid);
     const bool hell = !special && isHellWorld(worldIdAt(getWorldStageIdxFromUid(uid).world));
-    const std::string key = clearRecordKey(uid, hell, special);
+    return clearRecordKey(uid, hell, special);
+}
+
+float DataManager::getClearRecord(const std::string& uid) {
+    if (!mUserData) return -1.0f;
+    const std::string key = clearRecordKeyForStage(uid);
 
     Dictionary* records = dictionaryAt(mUserData, "clear_record");
     if (!records) {

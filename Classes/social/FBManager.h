@@ -45,6 +45,11 @@ public:
     void setCallListener(CallListener* listener) { mCallListener = listener; }
     CallListener* getCallListener() const { return mCallListener; }
 
+    // Interim: the player server's Facebook registration sync has ended; only
+    // counted, for tests, until the full manager acts on it.
+    void playerRegisterFinished() { ++mPlayerRegisterFinishedCalls; }
+    int getPlayerRegisterFinishedCalls() const { return mPlayerRegisterFinishedCalls; }
+
     void onLogin(bool ok, const char* error);
     void onShared(bool ok, const char* text);
     void onAppReqResult(bool ok, const char* text);
@@ -55,4 +60,5 @@ private:
     FBDelegate* mDelegate = nullptr;
     engine::Node* mParentNode = nullptr;
     CallListener* mCallListener = nullptr;
+    int mPlayerRegisterFinishedCalls = 0;
 };

@@ -15,6 +15,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "support/DataManagerReset.h"
+#include "support/PlayerAPIManagerTestAccess.h"
 #include "support/TempDir.h"
 #include "support/jvm/JavaSide.h"
 
@@ -27,6 +28,7 @@ protected:
         NoloUtil::setCurrentLanguageCode("en");
         registerSheet("ccbResources/ui003.plist", {"costume_none.png", "costume_captain.png", "costume_rabbit.png"});
         dm = DataManagerTestAccess::reset();
+        PlayerAPIManagerTestAccess::reset();
     }
     void TearDown() override {
         DataManagerTestAccess::reset();

@@ -15,6 +15,7 @@
 #include "support/ChatCallRecorder.h"
 #include "support/DataManagerReset.h"
 #include "support/FBCallRecorder.h"
+#include "support/PlayerAPIManagerTestAccess.h"
 #include "support/ResourceScope.h"
 #include "support/jvm/JavaSide.h"
 #include "support/jvm/LauncherFrames.h"
@@ -33,6 +34,7 @@ protected:
                                                     std::vector<std::string>{TUMBLEROO_GENERATED_CONTENT_DIR});
         NoloUtil::setCurrentLanguageCode("en");
         DataManagerTestAccess::reset();
+        PlayerAPIManagerTestAccess::reset();
         BackBtnManager::Inst()->clear();
         engine::Alert::clear();
         engine::AudioEngine::getInstance()->reset();
@@ -40,6 +42,7 @@ protected:
     }
     void TearDown() override {
         engine::Director::getInstance()->reset();
+        PlayerAPIManagerTestAccess::reset();  // the title was its listener
         app.reset();
         NoloUtil::setCurrentLanguageCode("");
         resources.reset();
@@ -71,7 +74,11 @@ protected:
     IntroLayer* titleAfterRegistration() {
         IntroLayer* layer = startTitle();
         EXPECT_TRUE(framesUntilCalled("QVGameIServiceAPI.playerRegisterToRealm"));
-        testsupport::launcherFrames(2);  // the answer comes on a later frame
+        // The answers come one a frame (a new player's upload, then the fetch);
+        // the overlay goes when the sync has ended.
+        for (int i = 0; i < 10 && layer && layer->getLoadingView(); ++i)
+            testsupport::launcherFrame();
+        EXPECT_TRUE(layer && !layer->getLoadingView()) << "the sync never ended";
         return layer;
     }
     // A title that has slid in and had the social warning answered.

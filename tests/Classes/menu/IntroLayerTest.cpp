@@ -77,7 +77,11 @@ TEST_F(IntroFlowTest, AWholeStartInEnglishReachesTheMainMenu) {
     EXPECT_EQ(icons.find("cpc_hangul.png"), std::string::npos);
     EXPECT_EQ(icons.find("cpc_ioslegend.png"), std::string::npos);
 
-    // The server answers on a later frame: the overlay goes, the slide waits 1 s.
+    // A new player's save goes up, then the server's copy is fetched; its
+    // answer comes on a later frame: the overlay goes, the slide waits 1 s.
+    ASSERT_TRUE(framesUntilCalled("QVGameIServiceAPI.playerGetMetaByKey"));
+    EXPECT_EQ(JavaSide::calls("QVGameIServiceAPI.playerSetMetaByKey").size(), 1u);
+    EXPECT_FALSE(log.contains(LogLevel::Debug, "IntroLayer", "getMetaDataFinished"));
     launcherFrames(2);
     EXPECT_TRUE(log.contains(LogLevel::Debug, "IntroLayer", "getMetaDataFinished"));
     EXPECT_EQ(layer->getLoadingView(), nullptr);
