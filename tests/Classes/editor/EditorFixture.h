@@ -108,9 +108,9 @@ protected:
         ASSERT_NE(item, nullptr) << type;
         editor->onBlockClicked(item);
     }
-    // Picks, touches the cell and answers its value box.
+    // Picks (unless picked already), touches the cell and answers its value box.
     void placeWithValue(int type, int row, int column, const std::string& value) const {
-        pick(type);
+        if (editor->getEditorMap().getSelectedType() != type) pick(type);
         tapCell(row, column);
         editor->onQVGameMsgInputBoxResult(1001, 1, value);
     }
