@@ -382,6 +382,10 @@ def frame_lists(catalogue):
     # The loading overlay's blocks (Classes/Loading.cpp).
     add("ui005", "block_normal01_world03.png", 48, 48)
     add("ui005", "block_normal02_world03.png", 48, 48)
+    # The level editor's eraser and its blinking-block tiles (Classes/editor/CreateMapLayer.cpp).
+    add("ui005", "trash.png", 48, 48)
+    for w in range(1, 30):
+        add("ui005", "block_blink_fill_world%02d.png" % w, 48, 48)
     add("ui007", "diamond_5.png", 96, 96)
     add("ui007", "btn_freediamond.png", 180, 72)
     for uid in catalogue["game_item"]["order"]:
