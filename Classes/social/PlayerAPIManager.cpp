@@ -52,3 +52,7 @@ void PlayerAPIManager::onQVGameIServiceAPI_PlayerRegisterToFacebook(bool ok, boo
 void PlayerAPIManager::increaseCounter(const std::string& key) {
     QVGameIServiceAPI::sharedInstance()->counter(key.c_str(), true);
 }
+
+int PlayerAPIManager::getCounter(const std::string& key) {
+    return key.find("flingdrop_count_hell") != std::string::npos ? kHellCounterBase : 0;
+}

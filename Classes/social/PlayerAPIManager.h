@@ -12,6 +12,9 @@
 // and the log-out; the full client replaces it.
 class PlayerAPIManager : public engine::Object, public QVGameIServiceAPIHandler {
 public:
+    // What the server's hell-world counts start from.
+    static constexpr int kHellCounterBase = 192;
+
     static PlayerAPIManager* sharedManager();
     void setDelegate(PlayerAPIDelegate* delegate) { mDelegate = delegate; }
     PlayerAPIDelegate* getDelegate() const { return mDelegate; }
@@ -21,8 +24,9 @@ public:
     // Sends the whole save tree as the player meta value "player_info"; no
     // answer is awaited. Nothing is sent before the save data is loaded.
     void saveUserData();
-    // Interim: no server answers yet, so every counter is its base of 0.
-    int getCounter(const std::string&) { return 0; }
+    // Interim: no server answers yet, so a counter is its base: 192 for the
+    // hell worlds' challenger counts ("flingdrop_count_hell..."), else 0.
+    int getCounter(const std::string& key);
 
     // Interim: counts one up on the server; no answer is awaited.
     void increaseCounter(const std::string& key);
