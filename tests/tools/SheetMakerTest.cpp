@@ -95,7 +95,7 @@ TEST_F(SheetMakerTest, SheetLoadsWithTheFrameSizesAskedFor) {
 
 TEST_F(SheetMakerTest, ARingFrameIsABandAroundATransparentMiddle) {
     const std::string list = dir.write("lists/ring.txt",
-                                       "sheet ring\n"
+                                       "sheet rings\n"
                                        "border.png 60 40 ring\n"
                                        "ring.png 30 30\n");  // a name, not the keyword
     ASSERT_EQ(runSheetMaker(dir.path() + "out", list), 0);
