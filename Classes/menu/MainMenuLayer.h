@@ -198,8 +198,10 @@ public:
     virtual void costumeCheck() {}
     void onBtnCostume(engine::Object*) {}
     void onQVGameMsgBoxResult(int, int) override {}
+    void showDialog() {}
     // Diamond shop, offer wall and the list panel.
     void onBuy(engine::Object*) {}
+    void showDiamondShop() {}
     void onFreeDiamond(engine::Object*) {}
     void onTnkPurchaseItem() override {}
     engine::Size cellSizeForTable(NoloTableView*) override { return engine::Size(); }
@@ -214,6 +216,7 @@ public:
     // to the foreground.
     virtual void checkLocalpushReward() {}
     void onDailyRewardClose() {}
+    void checkDailyReward() {}
     // Cross-promotion, coupons and the partner app.
     virtual void checkCpcData() {}
     void onCpcPopupClose() {}
@@ -221,6 +224,9 @@ public:
     void onCouponRegister(bool, const char*) override {}
     void onCouponViewClose() override {}
     void onBtnPippet(engine::Object*) {}
+    void onCpcBtn(engine::Object*) {}
+    void startAnimateCpcText() {}
+    void updateCpcText() {}
     // Settings, the cafe, the image dialog, friends and Facebook.
     void onSetting(engine::Object*) {}
     void onCafe(engine::Object*) {}
@@ -229,6 +235,12 @@ public:
     void onEligibleAllContents(bool) override {}
     void onFriendList(engine::Object*) {}
     void onShowRequest(engine::Object*) {}
+    void onInviteBtn(engine::Object*) {}
+    void onCheckAll(engine::Object*) {}
+    void onAccept(engine::Object*) {}
+    void showPendingRequests() {}
+    void addFriendPhoto() {}
+    void refreshFriendPhoto() {}
     void fbGetFriendListFinished() {}
     void fbFetchedNewPhoto(const std::string&) {}
     void fbFetchedNewRequest() {}
@@ -249,9 +261,12 @@ public:
     virtual void switchToDarkWorld() {}
     // The mine buttons and their entry dialog.
     virtual void addDiaMineBtn() {}
+    void onDiaMineBtn(engine::Object*) {}
     void onEnterMineDialogClicked(engine::Node*, int) {}
     void onEnterMineDialogClose(engine::Node*) {}
     // World unlocking and the hell gate.
+    void unlockWorld(int) {}
+    void showHellGateUnlockDialog(const std::string&, bool) {}
     void onUnlockDialogAskFriend() {}
     void onUnlockDialogPurchase() {}
     void onUnlockDialogOpen() {}
