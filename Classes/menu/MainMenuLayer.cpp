@@ -183,8 +183,8 @@ void MainMenuLayer::onEnter() {
     mWorldContainer->setPosition(Point(0, 0));
     const bool mineButtons = dm->getClearedStageCount() > 0;
     if (mineButtons) addDiaMineBtn();
-    for (const WorldButtonInfo& info : worldButtonInfos(dm->getWorldIDListOrderByShow(), mineButtons, dataManagerLookup()))
-        buildWorldButton(info);
+    const auto infos = worldButtonInfos(dm->getWorldIDListOrderByShow(), mineButtons, dataManagerLookup());
+    for (const WorldButtonInfo& info : infos) buildWorldButton(info);
 
     mWorldScroller = NoloScrollView::create(Size(1136, 640), mWorldContainer);
     if (mWorldScroller) {
@@ -423,8 +423,10 @@ void MainMenuLayer::onExit() {
     // Nobody answers a screen that has gone.
     AdmobManager* ads = AdmobManager::sharedManager();
     if (ads->getDelegate() == this) ads->setDelegate(nullptr);
-    if (FBManager::sharedManager()->getDelegate() == this) FBManager::sharedManager()->setDelegate(nullptr);
-    if (PlayerAPIManager::sharedManager()->getDelegate() == this) PlayerAPIManager::sharedManager()->setDelegate(nullptr);
+    FBManager* facebook = FBManager::sharedManager();
+    if (facebook->getDelegate() == this) facebook->setDelegate(nullptr);
+    PlayerAPIManager* players = PlayerAPIManager::sharedManager();
+    if (players->getDelegate() == this) players->setDelegate(nullptr);
     BaseLayer::onExit();
 }
 
@@ -579,7 +581,8 @@ void MainMenuLayer::replaceSelectStageLayer(int worldIndex) {
 
 void MainMenuLayer::onBtnAgit(Object*) {
     if (mMenuState != MENU_IDLE || mLeaving) return;
-    if (MyRoomScene* room = MyRoomScene::create()) Utils::replaceScene(NoloTransition_CrossFade::create(kDoorFade, room));
+    if (MyRoomScene* room = MyRoomScene::create())
+        Utils::replaceScene(NoloTransition_CrossFade::create(kDoorFade, room));
 }
 
 void MainMenuLayer::onEditMap(Object*, ControlEvent) {
@@ -614,15 +617,16 @@ void MainMenuLayer::onBackBtnClicked() {
     if (mLeaving) return;
     if (mMenuState == MENU_IDLE) {
         auto* app = dynamic_cast<AppDelegate*>(Application::getInstance());
-        const bool review = GAGetStore() == kGoogleStore && !UserDefault::getInstance()->getBoolForKey(kGoneReviewKey, false);
+        const bool review =
+            GAGetStore() == kGoogleStore && !UserDefault::getInstance()->getBoolForKey(kGoneReviewKey, false);
+        QVGameMsgBox* boxes = QVGameMsgBox::sharedInstance();
         if (review)
-            QVGameMsgBox::sharedInstance()->show(app, MSGBOX_REVIEW_ON_EXIT, localized("notice").c_str(),
-                                                 localized("msg_review_on_exit").c_str(), localized("go_review").c_str(),
-                                                 localized("exit").c_str(), localized("cancel").c_str(), nullptr);
+            boxes->show(app, MSGBOX_REVIEW_ON_EXIT, localized("notice").c_str(),
+                        localized("msg_review_on_exit").c_str(), localized("go_review").c_str(),
+                        localized("exit").c_str(), localized("cancel").c_str(), nullptr);
         else
-            QVGameMsgBox::sharedInstance()->show(app, MSGBOX_EXIT, localized("notice").c_str(),
-                                                 localized("msg_exit").c_str(), localized("ok").c_str(),
-                                                 localized("cancel").c_str(), nullptr);
+            boxes->show(app, MSGBOX_EXIT, localized("notice").c_str(), localized("msg_exit").c_str(),
+                        localized("ok").c_str(), localized("cancel").c_str(), nullptr);
         return;
     }
     if (mMenuState == MENU_DIALOG) {
