@@ -44,7 +44,54 @@ void QVChatManager::RemoveChatBar() {
     if (g_listener) g_listener->onRemoveChatBar();
 }
 
-bool QVChatManager::OnBackBtn() { return false; }
+bool QVChatManager::OnBackBtn() {
+    if (g_listener) g_listener->onBackBtn();
+    return false;
+}
+
+namespace {
+// What the manager was last told; the connection reads them once it exists.
+struct Properties {
+    int maxChannel = 0;
+    int maxUser = 0;
+    std::string appName;
+    std::string domain;
+    double fadeTime = 0;
+    int grade = 0;
+    int avatar = 0;
+};
+Properties& properties() {
+    static Properties kept;
+    return kept;
+}
+}  // namespace
+
+void QVChatManager::SetProperties(int maxChannel, int maxUser, const std::string& appName, const std::string& domain,
+                                  double fadeTime) {
+    Properties& kept = properties();
+    kept.maxChannel = maxChannel;
+    kept.maxUser = maxUser;
+    kept.appName = appName;
+    kept.domain = domain;
+    kept.fadeTime = fadeTime;
+    if (g_listener) g_listener->onSetProperties(maxChannel, maxUser, appName, domain, fadeTime);
+}
+
+void QVChatManager::SetUserGrade(int grade, int avatar) {
+    properties().grade = grade;
+    properties().avatar = avatar;
+    if (g_listener) g_listener->onSetUserGrade(grade, avatar);
+}
+
+bool QVChatManager::ShowChatDialog(ChatDialogDelegate* chatListener, DialogNickNameDelegate* nickListener,
+                                   const engine::Size& layerSize, float top, float bottom, int type) {
+    if (g_listener) g_listener->onShowChatDialog(chatListener, nickListener, layerSize, top, bottom, type);
+    return false;
+}
+
+void QVChatManager::ResetNickDialog() {
+    if (g_listener) g_listener->onResetNickDialog();
+}
 
 namespace {
 constexpr const char* kChatOnProperty = "prop_setting_chat_on";

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
+
 namespace engine {
 class Node;
 }
+class ChatDialogDelegate;
+class DialogNickNameDelegate;
 
 // The chat's only entry point. Interim: the calls the application and the
 // dialogs make, the local user's record, and the play screen's chat bar and
@@ -29,6 +33,14 @@ public:
                                   const std::string& /*domain*/, double /*fadeTime*/) {}
         virtual void onChatOn(bool /*on*/) {}
         virtual void onSendSystemMessage(const std::string& /*text*/) {}
+        virtual void onSetProperties(int /*maxChannel*/, int /*maxUser*/, const std::string& /*appName*/,
+                                     const std::string& /*domain*/, double /*fadeTime*/) {}
+        virtual void onSetUserGrade(int /*grade*/, int /*avatar*/) {}
+        virtual void onShowChatDialog(ChatDialogDelegate* /*chatListener*/, DialogNickNameDelegate* /*nickListener*/,
+                                      const engine::Size& /*layerSize*/, float /*top*/, float /*bottom*/,
+                                      int /*type*/) {}
+        virtual void onBackBtn() {}
+        virtual void onResetNickDialog() {}
 
     protected:
         ~CallListener() = default;
@@ -88,8 +100,25 @@ public:
     static void HideChatDialog();
     // Interim: only tells the call listener; nothing is sent.
     static void SendSystemMessage(const std::string& text);
-    // Neither the nick-name dialog nor the chat window is ever up here.
+    // Neither the nick-name dialog nor the chat window is ever up here: the
+    // call is told to the call listener and answers false.
     static bool OnBackBtn();
+
+    // Interim, as the manager answers before it has connected; each call is
+    // told to the call listener. The settings and the grade are kept.
+    static void SetProperties(int maxChannel, int maxUser, const std::string& appName, const std::string& domain,
+                              double fadeTime);
+    static void SetUserGrade(int grade, int avatar);
+    // Opens nothing yet and answers false.
+    static bool ShowChatDialog(ChatDialogDelegate* chatListener, DialogNickNameDelegate* nickListener,
+                               const engine::Size& layerSize, float top, float bottom, int type);
+    static void ResetNickDialog();
+    // No window is ever up here.
+    static engine::Node* GetChatDialog() { return nullptr; }
+    static int GetChatDialogTag() { return kChatDialogTag; }
+    static int GetNickNameDialogTag() { return kNickNameDialogTag; }
+    static constexpr int kChatDialogTag = 14999;
+    static constexpr int kNickNameDialogTag = 14998;
     // One record for the whole process, made on first use.
     static UserInfo& GetUserInfo();
 

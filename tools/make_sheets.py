@@ -8,9 +8,12 @@ A list is a text file, one entry a line; blank lines and everything after
 
     sheet ccbResources/ui001            starts a sheet: DIR/ccbResources/ui001.plist and .png
     btn_intro_play_short.png 200 80     a frame of it: name, width, height (points = pixels)
+    world_border.png 320 300 ring       a border picture: only its edge is drawn
 
 Each frame is a rectangle of a colour that stays the same for its name, with
-a darker border and, where it fits, the name in small letters. The property
+a darker border and, where it fits, the name in small letters. A "ring" frame
+is that colour's band of RING_WIDTH pixels around a transparent middle, for
+pictures drawn over others (borders, frames). The property
 list is the texture packer's format 2, which the engine's sprite-frame cache
 reads. Files are only rewritten when their content changes. Python 3's
 standard library only.
@@ -24,6 +27,7 @@ import zlib
 from xml.sax.saxutils import escape
 
 PADDING = 2
+RING_WIDTH = 12
 MAX_WIDTH = 2048
 
 # A 3x5 pixel font: five rows of three bits, top row first.
@@ -64,8 +68,11 @@ def parse_lists(paths):
                     continue
                 if not sheets:
                     raise ListError(where + ": a frame before the first 'sheet' line")
+                ring = len(words) >= 4 and words[-1] == "ring"
+                if ring:
+                    words = words[:-1]
                 if len(words) < 3:
-                    raise ListError(where + ": expected '<frame name> <width> <height>'")
+                    raise ListError(where + ": expected '<frame name> <width> <height> [ring]'")
                 name = " ".join(words[:-2])
                 try:
                     w, h = int(words[-2]), int(words[-1])
@@ -76,7 +83,7 @@ def parse_lists(paths):
                 if name in seen:
                     raise ListError(where + ": frame '%s' is already in %s" % (name, seen[name]))
                 seen[name] = where
-                sheets[-1][1].append((name, w, h))
+                sheets[-1][1].append((name, w, h, ring))
     return sheets
 
 
@@ -89,7 +96,7 @@ def pack(frames):
     x = y = PADDING
     row_height = 0
     used_width = 0
-    for name, w, h in order:
+    for name, w, h, _ in order:
         if x + w + PADDING > width:
             x = PADDING
             y += row_height + PADDING
@@ -112,16 +119,19 @@ def colour_of(name):
     return int(r * 255), int(g * 255), int(b * 255)
 
 
-def draw(pixels, width, name, x0, y0, w, h):
+def draw(pixels, width, name, x0, y0, w, h, ring=False):
     fill = colour_of(name)
     dark = tuple(int(c * 0.55) for c in fill)
     border = 2 if w >= 8 and h >= 8 else 1
+    band = min(RING_WIDTH, w // 2, h // 2)
     for y in range(y0, y0 + h):
         row = y * width
         for x in range(x0, x0 + w):
-            edge = x - x0 < border or x0 + w - 1 - x < border or y - y0 < border or y0 + h - 1 - y < border
+            near = min(x - x0, x0 + w - 1 - x, y - y0, y0 + h - 1 - y)
             i = (row + x) * 4
-            pixels[i:i + 4] = bytes((*(dark if edge else fill), 255))
+            if ring and near >= band:
+                continue  # the middle stays transparent
+            pixels[i:i + 4] = bytes((*(dark if near < border else fill), 255))
     # The name, upper case, from the top left inside the border, cut to fit.
     text = os.path.splitext(name)[0].upper()
     room = (w - 2 * border - 2 + 1) // 4
@@ -152,7 +162,7 @@ def plist(texture, size, frames, places):
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
            '<plist version="1.0">', "<dict>", "    <key>frames</key>", "    <dict>"]
-    for name, w, h in frames:
+    for name, w, h, _ in frames:
         x, y = places[name]
         out += ["        <key>%s</key>" % escape(name), "        <dict>",
                 "            <key>frame</key>", "            <string>{{%d,%d},{%d,%d}}</string>" % (x, y, w, h),
@@ -185,8 +195,8 @@ def write_if_changed(path, data):
 def make(out_dir, sheet, frames):
     places, (width, height) = pack(frames)
     pixels = bytearray(width * height * 4)
-    for name, w, h in frames:
-        draw(pixels, width, name, places[name][0], places[name][1], w, h)
+    for name, w, h, ring in frames:
+        draw(pixels, width, name, places[name][0], places[name][1], w, h, ring)
     base = os.path.join(out_dir, sheet)
     texture = os.path.basename(sheet) + ".png"
     write_if_changed(base + ".png", png(width, height, pixels))

@@ -1,12 +1,353 @@
 #pragma once
 
-#include "BaseLayer.h"
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
-// The main menu's layer. Interim: becomes the running layer and has an empty
-// returning-player check; the full main menu replaces it.
-class MainMenuLayer : public BaseLayer {
+#include "AdmobDelegate.h"
+#include "AnimatingButtonDelegate.h"
+#include "BaseLayer.h"
+#include "CashItem.h"
+#include "ChatDialogDelegate.h"
+#include "Dialog.h"
+#include "DialogDelegate.h"
+#include "DialogNickNameDelegate.h"
+#include "FBDelegate.h"
+#include "FacebookUser.h"
+#include "ImageDialogDelegate.h"
+#include "NativeBridge.h"
+#include "NoloScrollView.h"
+#include "NoloScrollViewScrollFinishedListener.h"
+#include "NoloTableView.h"
+#include "NoloTableViewDataSource.h"
+#include "NoloTableViewDelegate.h"
+#include "PlayerAPIDelegate.h"
+#include "QVGameCoupon.h"
+#include "QVGameIServiceAPI.h"
+#include "QVGameMsgBox.h"
+#include "ShareHelper.h"
+#include "TNKDelegate.h"
+#include "engine/base/Ref.h"
+#include "engine/layout/AnimationManager.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/text/LabelTTF.h"
+#include "engine/ui/ControlButton.h"
+#include "engine/ui/MenuItem.h"
+
+class AnimatingButton;
+
+// The main menu's input state; 1 to 6 also say what the list panel shows.
+enum MainMenuState {
+    MENU_IDLE = 0,
+    MENU_CASH_LIST = 1,
+    MENU_REQUEST_LIST = 2,
+    MENU_FRIEND_RANK = 3,
+    MENU_INVITE_LIST = 4,
+    MENU_ASK_LIST = 5,
+    MENU_COSTUME_SHOP = 6,
+    MENU_DIALOG = 7,
+};
+
+// Node tags of "ui/ui_mainmenu.ccbi".
+enum MainMenuTag {
+    MAINMENU_TAG_GOOGLE_ONLY = 830,
+    MAINMENU_TAG_DARK_WORLD_SPRITE = 2009,
+    MAINMENU_TAG_SPECIAL_WORLDS = 2010,
+    MAINMENU_TAG_CPC_CAPTION = 2011,
+    MAINMENU_TAG_ROOM_BUTTON = 2014,
+    MAINMENU_TAG_EVENT_MARK = 2343,
+};
+
+// Children of a world button.
+enum WorldButtonTag {
+    WORLD_BUTTON_TAG_CLEARED = 990,
+    WORLD_BUTTON_TAG_LOCK = 2004,
+};
+
+// The hub of the game ("ui/ui_mainmenu.ccbi"): the diamond balance, the
+// button groups and a scroller with one animated button per world. Every way
+// back to the menu makes a new one. The features the menu hosts hang on its
+// members, its input state and the operations below; those not built yet are
+// interim and do nothing (each says which).
+class MainMenuLayer : public BaseLayer,
+                      public engine::SelectorResolver,
+                      public engine::MemberAssigner,
+                      public AnimatingButtonDelegate,
+                      public DialogDelegate,
+                      public QVGameMsgBoxHandler,
+                      public NoloTableViewDataSource,
+                      public NoloTableViewDelegate,
+                      public QVGameIServiceAPIHandler,
+                      public FBDelegate,
+                      public AdmobDelegate,
+                      public PlayerAPIDelegate,
+                      public QVGameCouponHandler,
+                      public engine::AnimationDelegate,
+                      public NoloScrollViewScrollFinishedListener,
+                      public ShareHelperHandler,
+                      public ImageDialogDelegate,
+                      public ChatDialogDelegate,
+                      public DialogNickNameDelegate,
+                      public NativeBridgeDelegate,
+                      public TNKDelegate {
 public:
+    static constexpr float kCentreX = 568.f;
+    static constexpr float kCentreY = 320.f;
+    static constexpr float kWorldSpacing = 400.f;
+    static constexpr float kMineButtonsWidth = 200.f;
+    static constexpr float kDragSlop = 30.f;
+    static constexpr int kLoadingZOrder = 15;
+    static constexpr int kHellCounterBase = 192;
+
+    // What one world's button shows (the button model of the scroller).
+    struct WorldButtonInfo {
+        std::string id;
+        float x = 0;
+        // The world's play-order index.
+        int tag = -1;
+        bool hell = false;
+        // The world's last stage, by which a finished world is known.
+        std::string lastStageUid;
+        bool unlocked = false;
+        bool open = false;
+        bool cleared = false;
+        engine::Color3B nameColor;
+    };
+    // The catalogue and save-data questions the model asks.
+    struct WorldLookup {
+        std::function<int(const std::string&)> playIndex;
+        std::function<bool(const std::string&)> unlocked;
+        std::function<bool(const std::string&)> open;
+        std::function<bool(const std::string&)> completeByLastStage;
+    };
+    static WorldLookup dataManagerLookup();
+    // One entry per world of the show order, with the buttons after the
+    // mine buttons when those come first.
+    static std::vector<WorldButtonInfo> worldButtonInfos(const std::vector<std::string>& showOrder,
+                                                         bool afterMineButtons, const WorldLookup& lookup);
+    // The frame size's hidden width on narrow screens, 0 on wide ones.
+    static float hiddenWidthFor(float frameWidth, float frameHeight);
+    // Whether the event mark still shows at that 14-digit local time.
+    static bool beforeEventEnd(const std::string& now);
+
+    // The menu's fourteen sheets, in their fixed order; loaded sheets stay.
+    static void loadSheets();
+
     static MainMenuLayer* create();
+    ~MainMenuLayer() override;
+
     void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+    void onExit() override;
+
+    void onBackBtnClicked() override;
+
+    engine::SelMenuHandler onResolveMenuSelector(engine::Object* target, const std::string& selectorName) override;
+    engine::SelControlHandler onResolveControlSelector(engine::Object* target,
+                                                       const std::string& selectorName) override;
+    bool onAssignMember(engine::Object* target, const std::string& memberName, engine::Node* node) override;
+
+    // The layout's timeline ended: "onClick" leaves for the special worlds.
+    void animationCompleted(const std::string& name) override;
+
+    // World-button touches (all touches of a gesture together; the first is used).
+    void touchesBegan(engine::Set* touches) override;
+    void touchesMoved(engine::Set* touches) override;
+    void touchesEnded(engine::Set* touches) override;
+    void touchesCancelled(engine::Set* touches) override;
+
+    void onScrollViewXScrollFinished(NoloScrollView* scroller) override;
+    void onScrollViewYScrollFinished(NoloScrollView*) override {}
+    void scrollViewDidScroll(NoloScrollView*) override {}
+    void scrollViewDidZoom(NoloScrollView*) override {}
+    void scrollEnded() {}
+    void swipeLeft() {}
+    void swipeRight() {}
+
+    void updateDiamondLabel();
+    void showLoading();
+    void hideLoading();
+    void removeNode(engine::Node* node);
+    void CheckChatImg(engine::Node* dialog, bool on);
+
+    // Doors and buttons of this screen.
+    void onBtnAgit(engine::Object* sender);
+    void onEditMap(engine::Object* sender, engine::ControlEvent event);
+    void onBtnChat(engine::Object* sender);
+
+    // Interim world tap: an open, unlocked world opens its stage list;
+    // unlocking and the hell gate come with their screens.
+    void onBtnTouchUp(int tag) override;
+    void replaceSelectStageLayer(int worldIndex);
+    // Interim: empty until world unlocking is built.
+    virtual void showWorldUnlockDialog() {}
+
+    // Interim: only the default answer (the dialog goes, the menu is idle)
+    // and the chat window's close; the menu's own dialogs come with their
+    // screens.
+    void onDialogClicked(engine::Node* dialog, int tag) override;
+    void onDialogClose(engine::Node* dialog) override;
+
+    // ---- interim hooks of the features still to come: empty ----
+    // Costume shop.
+    virtual void costumeCheck() {}
+    void onBtnCostume(engine::Object*) {}
+    void onQVGameMsgBoxResult(int, int) override {}
+    void showDialog() {}
+    // Diamond shop, offer wall and the list panel.
+    void onBuy(engine::Object*) {}
+    void showDiamondShop() {}
+    void onFreeDiamond(engine::Object*) {}
+    void onTnkPurchaseItem() override {}
+    engine::Size cellSizeForTable(NoloTableView*) override { return engine::Size(); }
+    engine::TableCell* tableCellAtIndex(NoloTableView*, unsigned) override { return nullptr; }
+    unsigned numberOfCellsInTableView(NoloTableView*) override { return 0; }
+    void tableCellTouched(NoloTableView*, engine::TableCell*) override {}
+    void tableCellHighlight(NoloTableView*, engine::TableCell*) override {}
+    void tableCellUnhighlight(NoloTableView*, engine::TableCell*) override {}
+    virtual void onCloseTableView(engine::Object*) {}
+    void onCloseScrollView(engine::Object*) {}
+    // Daily and returning-player rewards; AppDelegate asks on every return
+    // to the foreground.
     virtual void checkLocalpushReward() {}
+    void onDailyRewardClose() {}
+    void checkDailyReward() {}
+    // Cross-promotion, coupons and the partner app.
+    virtual void checkCpcData() {}
+    void onCpcPopupClose() {}
+    void onBtnCoupon(engine::Object*) {}
+    void onCouponRegister(bool, const char*) override {}
+    void onCouponViewClose() override {}
+    void onBtnPippet(engine::Object*) {}
+    void onCpcBtn(engine::Object*) {}
+    void startAnimateCpcText() {}
+    void updateCpcText() {}
+    // Settings, the cafe, the image dialog, friends and Facebook.
+    void onSetting(engine::Object*) {}
+    void onCafe(engine::Object*) {}
+    void onImageDialogClicked(engine::Node*, int) override {}
+    void onImageDialogClose(engine::Node*) override {}
+    void onEligibleAllContents(bool) override {}
+    void onFriendList(engine::Object*) {}
+    void onShowRequest(engine::Object*) {}
+    void onInviteBtn(engine::Object*) {}
+    void onCheckAll(engine::Object*) {}
+    void onAccept(engine::Object*) {}
+    void showPendingRequests() {}
+    void addFriendPhoto() {}
+    void refreshFriendPhoto() {}
+    void fbGetFriendListFinished() {}
+    void fbFetchedNewPhoto(const std::string&) {}
+    void fbFetchedNewRequest() {}
+    void fbIncomingRequest(int) {}
+    void fbSendInviteCompleted(const std::string&) {}
+    void fbSendGiftCompleted(const std::string&) {}
+    void fbLoginCallback(bool, const std::string&) override {}
+    void fbUserDetailCallback(bool, FacebookUser) override {}
+    void fbFetchedScores() {}
+    void fbPostWallCompleted(bool) override {}
+    void fetchFriendInfoFinished() override {}
+    void fbPostPhotoComplted(bool) override {}
+    void getMetaDataFinished(bool) override {}
+    void onShareImageResult(int) override {}
+    void UpdateNickName(const std::string&) override {}
+    // The special-world door.
+    void onDarkWorldBtn(engine::Object*) {}
+    virtual void switchToDarkWorld() {}
+    // The mine buttons and their entry dialog.
+    virtual void addDiaMineBtn() {}
+    void onDiaMineBtn(engine::Object*) {}
+    void onEnterMineDialogClicked(engine::Node*, int) {}
+    void onEnterMineDialogClose(engine::Node*) {}
+    // World unlocking and the hell gate.
+    void unlockWorld(int) {}
+    void showHellGateUnlockDialog(const std::string&, bool) {}
+    void onUnlockDialogAskFriend() {}
+    void onUnlockDialogPurchase() {}
+    void onUnlockDialogOpen() {}
+    void onUnlockDialogClose() {}
+    void onUnlockHellDialogView() {}
+    void onUnlockHellDialogUnlock() {}
+    void onUnlockHellDialogClose() {}
+    void counterCallback(int, std::string) override {}
+
+    // ---- shared with the features ----
+    MainMenuState mMenuState = MENU_IDLE;
+    engine::Ref<Dialog> mDialog;
+    engine::Ref<engine::Node> mPopup;
+    bool mLeaving = false;
+    engine::Ref<engine::Node> mListPanel;
+    engine::Ref<NoloTableView> mListTable;
+    engine::Ref<NoloScrollView> mWorldScroller;
+    engine::Ref<engine::Node> mWorldContainer;
+    // Count labels of the hell worlds' buttons by counter key; not owned
+    // (the buttons hold them).
+    std::map<std::string, engine::LabelTTF*> mHellCounterLabels;
+
+    // The world buttons, in the container's order.
+    std::vector<AnimatingButton*> worldButtons() const;
+    AnimatingButton* worldButtonFor(const std::string& id) const;
+    engine::Node* getLoadingView() const { return mLoadingView; }
+    const engine::Point& getTouchStartPoint() const { return mTouchStartPoint; }
+
+    engine::LabelTTF* getUserDiamondLabel() const { return mUserDiamondLabel; }
+    engine::Sprite* getIconNew() const { return mIconNew; }
+    engine::ControlButton* getBtnMapEdit() const { return mBtnMapEdit; }
+    engine::MenuItemSprite* getBtnCostume() const { return mBtnCostume; }
+    engine::Node* getLeftNode() const { return mLeftNode; }
+    engine::Node* getRightNode() const { return mRightNode; }
+    engine::MenuItemImage* getBtnCoupon() const { return mBtnCoupon; }
+    engine::MenuItemImage* getCafeBtn() const { return mCafeBtn; }
+    engine::MenuItemImage* getFreeBtn() const { return mFreeBtn; }
+
+private:
+    void placeButtonGroups();
+    void applyLanguage();
+    void placeSpecialWorldsNode();
+    void buildWorldButton(const WorldButtonInfo& info);
+    void centreSelectedWorld();
+    void scrollToPendingWorld();
+    void bounceInSpecialWorlds();
+    void showWorldUnlockDialogLater(float dt);
+    // The 1-based catalogue position of the furthest cleared normal stage.
+    static int furthestClearedOrder();
+    bool worldTouchesAct() const;
+    bool buttonCounts(const AnimatingButton* button) const;
+    engine::Point containerPoint(engine::Set* touches) const;
+    static engine::Touch* firstTouch(engine::Set* touches);
+    void releaseOutside(const engine::Point& point);
+
+protected:
+    // The rest of the menu's state; the features that use it come later.
+    engine::Point mTouchStartPoint;
+    std::string mHellGateWorldId;
+    std::optional<std::set<std::string>> mPendingRequests;
+    std::optional<std::set<std::string>> mAskFriendSelection;
+    engine::Ref<engine::Node> mLoadingView;
+    std::vector<FacebookUser> mFriendRankList;
+    std::vector<CashItem> mCashItemList;
+    std::vector<FacebookUser> mRequestList;
+    std::vector<FacebookUser> mAskFriendList;
+    std::vector<FacebookUser> mInviteList;
+    std::string mCpcCaptionText;
+    int mCpcCaptionLength = 0;
+    engine::Ref<engine::Node> mEligibilityDialog;
+    std::string mBuyingCostumeUid;
+    engine::Node* mBuyingCostumeCell = nullptr;
+    bool mReopenCostumeShop = false;
+
+    engine::Ref<engine::LabelTTF> mUserDiamondLabel;
+    engine::Ref<engine::Sprite> mIconNew;
+    engine::Ref<engine::ControlButton> mBtnMapEdit;
+    engine::Ref<engine::MenuItemSprite> mBtnCostume;
+    engine::Ref<engine::Node> mLeftNode;
+    engine::Ref<engine::Node> mRightNode;
+    engine::Ref<engine::MenuItemImage> mBtnCoupon;
+    engine::Ref<engine::MenuItemImage> mCafeBtn;
+    engine::Ref<engine::MenuItemImage> mFreeBtn;
 };

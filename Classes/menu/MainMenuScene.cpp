@@ -1,14 +1,23 @@
 #include "MainMenuScene.h"
 
-#include "ImageDialog.h"
 #include "BuilderLoader.h"
+#include "DataManager.h"
+#include "ImageDialog.h"
 #include "MainMenuLayer.h"
+#include "engine/base/Log.h"
 
 MainMenuScene* MainMenuScene::create() { return engine::createAutoreleased<MainMenuScene>(); }
 
+MainMenuScene::~MainMenuScene() { engine::log(engine::LogLevel::Debug, "MainMenuScene", "~MainMenuScene"); }
+
 bool MainMenuScene::init() {
+    DataManager::sharedManager()->unlockWorldForBugUser20140828();
+    // "CpcPopup" and "EnterMineDialog" join with their classes.
+    registerBuilderLoader<MainMenuLayer>("MainMenuScene");
     registerBuilderLoader<ImageDialog, engine::NodeLoader>("ImageDialog");
-    if (!BaseScene::init()) return false;
-    if (MainMenuLayer* layer = MainMenuLayer::create()) addChild(layer);
-    return true;
+    // The layout's frames are in the menu's sheets, which the layer would
+    // load only once the layout has been read.
+    MainMenuLayer::loadSheets();
+    mLayoutFileName = "ui/ui_mainmenu.ccbi";
+    return BaseScene::init();
 }

@@ -38,7 +38,7 @@ constexpr const char* kFirstGetDataAgitFbKey = "tumbleroo_first_getdata_agit_fb"
 
 // Hell-gate counters start the count shown to players at 192.
 int counterBase(const std::string& key) {
-    return key.find("flingdrop_count_hell") != std::string::npos ? 192 : 0;
+    return key.find("flingdrop_count_hell") != std::string::npos ? PlayerAPIManager::kHellCounterBase : 0;
 }
 
 int clampedSum(int base, int value) {

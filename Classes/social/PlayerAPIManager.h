@@ -21,6 +21,9 @@ class PlayerAPIManagerTestAccess;
 // listener.
 class PlayerAPIManager : public engine::Object, public QVGameIServiceAPIHandler {
 public:
+    // What the server's hell-world counts start from.
+    static constexpr int kHellCounterBase = 192;
+
     static PlayerAPIManager* sharedManager();
 
     // ---- answers of the player server ----

@@ -10,8 +10,10 @@
 // Writes down, while alive, what the chat manager is told: the chat bar and
 // window calls as "AddChatBar(x,y,yOffset,type)" (numbers as %g),
 // "RemoveChatBar()", "HideChatDialog()", "Initialize(channels,users,app,domain,fade)"
-// "ChatOn(true|false)" and "SendSystemMessage(text)", the last pause state and the
-// finalizations. It is the manager's call listener for its lifetime and gives
+// "ChatOn(true|false)", "SendSystemMessage(text)", "SetProperties(channels,users,app,domain,fade)",
+// "SetUserGrade(grade,avatar)", "ShowChatDialog(width,height,top,bottom,type)" (with its
+// two listeners kept), "OnBackBtn()" and "ResetNickDialog()", the last pause state and
+// the finalizations. It is the manager's call listener for its lifetime and gives
 // the previous one back when it goes.
 class ChatCallRecorder final : public QVChatManager::CallListener {
 public:
@@ -43,6 +45,29 @@ public:
     }
     void onSendSystemMessage(const std::string& text) override { calls_.push_back("SendSystemMessage(" + text + ")"); }
     void onChatOn(bool on) override { calls_.push_back(on ? "ChatOn(true)" : "ChatOn(false)"); }
+    void onSetProperties(int maxChannel, int maxUser, const std::string& appName, const std::string& domain,
+                         double fadeTime) override {
+        char text[160];
+        std::snprintf(text, sizeof text, "SetProperties(%d,%d,%s,%s,%g)", maxChannel, maxUser, appName.c_str(),
+                      domain.c_str(), fadeTime);
+        calls_.push_back(text);
+    }
+    void onSetUserGrade(int grade, int avatar) override {
+        calls_.push_back("SetUserGrade(" + std::to_string(grade) + "," + std::to_string(avatar) + ")");
+    }
+    void onShowChatDialog(ChatDialogDelegate* chatListener, DialogNickNameDelegate* nickListener,
+                          const engine::Size& size, float top, float bottom, int type) override {
+        char text[128];
+        std::snprintf(text, sizeof text, "ShowChatDialog(%g,%g,%g,%g,%d)", static_cast<double>(size.width),
+                      static_cast<double>(size.height), static_cast<double>(top), static_cast<double>(bottom), type);
+        calls_.push_back(text);
+        chatListener_ = chatListener;
+        nickListener_ = nickListener;
+    }
+    void onBackBtn() override { calls_.push_back("OnBackBtn()"); }
+    void onResetNickDialog() override { calls_.push_back("ResetNickDialog()"); }
+    ChatDialogDelegate* chatListener() const { return chatListener_; }
+    DialogNickNameDelegate* nickListener() const { return nickListener_; }
 
     const std::vector<std::string>& calls() const { return calls_; }
     bool called(const std::string& call) const { return std::find(calls_.begin(), calls_.end(), call) != calls_.end(); }
@@ -57,4 +82,6 @@ private:
     bool paused_ = false;
     int finalized_ = 0;
     int hidden_ = 0;
+    ChatDialogDelegate* chatListener_ = nullptr;
+    DialogNickNameDelegate* nickListener_ = nullptr;
 };

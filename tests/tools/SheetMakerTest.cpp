@@ -93,6 +93,29 @@ TEST_F(SheetMakerTest, SheetLoadsWithTheFrameSizesAskedFor) {
     EXPECT_EQ(pixel(again, bx + 20, by + 30), fill);
 }
 
+TEST_F(SheetMakerTest, ARingFrameIsABandAroundATransparentMiddle) {
+    const std::string list = dir.write("lists/ring.txt",
+                                       "sheet rings\n"
+                                       "border.png 60 40 ring\n"
+                                       "ring.png 30 30\n");  // a name, not the keyword
+    ASSERT_EQ(runSheetMaker(dir.path() + "out", list), 0);
+    ResourceScope resources(dir.path() + "out");
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    cache->addSpriteFramesWithFile("rings.plist");
+    ASSERT_NE(cache->spriteFrameByName("ring.png"), nullptr);
+    SpriteFrame* frame = cache->spriteFrameByName("border.png");
+    ASSERT_NE(frame, nullptr) << log.dump();
+    EXPECT_EQ(frame->getRect().size, Size(60, 40));
+    Image image;
+    ASSERT_TRUE(image.initWithFile("rings.png"));
+    const int x = static_cast<int>(frame->getRect().origin.x), y = static_cast<int>(frame->getRect().origin.y);
+    EXPECT_EQ(pixel(image, x + 5, y + 20) & 0xFF, 0xFFu) << "the band";
+    EXPECT_EQ(pixel(image, x + 11, y + 20) & 0xFF, 0xFFu) << "12 pixels wide";
+    EXPECT_EQ(pixel(image, x + 12, y + 20) & 0xFF, 0u) << "the middle";
+    EXPECT_EQ(pixel(image, x + 30, y + 20) & 0xFF, 0u);
+    EXPECT_EQ(pixel(image, x + 59, y + 39) & 0xFF, 0xFFu);
+}
+
 TEST_F(SheetMakerTest, FaultyListsMakeNothing) {
     const char* lists[] = {
         "ball.png 10 10\n",                                  // a frame before any sheet

@@ -19,6 +19,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "support/ChatCallRecorder.h"
+#include "support/DataManagerReset.h"
 #include "support/LogCapture.h"
 #include "support/jvm/JavaSide.h"
 
@@ -59,6 +60,8 @@ protected:
     void TearDown() override {
         Director::getInstance()->reset();
         AudioEngine::getInstance()->reset();
+        // The screens shown read texts without the content pack.
+        DataManagerTestAccess::reset();
         JavaSideTest::TearDown();
     }
     // Puts a layer on stage as the running screen.
@@ -193,9 +196,10 @@ TEST_F(AppStartTest, BackgroundAndForegroundPauseTheRightScreen) {
     FrameDriver::frame();
 
     CountingMenu* menu = show<CountingMenu>();
+    const int onAppearing = menu->checks;  // the menu checks once it has appeared
     app.applicationDidEnterBackground();
     app.applicationWillEnterForeground();
-    EXPECT_EQ(menu->checks, 1);
+    EXPECT_EQ(menu->checks, onAppearing + 1);
     EXPECT_EQ(mine->pauses, 1);
 }
 
