@@ -27,6 +27,8 @@ struct Version {
     const char* disconnectReason;  // the server's reason for our own disconnect
 };
 
+void PrintTo(const Version& v, std::ostream* os) { *os << "socket.io " << v.sio; }
+
 const Version kSio09{"09", 0, "1000", "DISCONNECT booted"};
 const Version kSio2{"2", 1, "300", "DISCONNECT client namespace disconnect"};
 
@@ -78,6 +80,9 @@ TEST_P(ChatServerTest, JoinsAndChatsThroughTheServer) {
     const std::string echo = R"(chat:{"msg":"hi \"there\"\n","identifier":"-1294967296","name":"kim"})";
     ASSERT_TRUE(pumpUntil([&] { return rec.has(echo); }, 10s)) << ::testing::PrintToString(rec.calls());
 
+    // The watcher reads on, while the link is still open, until it has seen it so.
+    auto until = std::chrono::steady_clock::now() + 5s;
+    while (openSeen.load() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
     stop = true;
     watcher.join();
     EXPECT_GT(openSeen.load(), 0);
