@@ -332,3 +332,35 @@ TEST_F(SocketIoFailureTest, AHangingHandshakeTimesOutWithinTenSeconds) {
     EXPECT_GE(took, 9s);
     EXPECT_LE(took, 10500ms);
 }
+
+namespace {
+
+struct Ending {
+    const char* mode;
+    std::vector<std::string> calls;
+};
+
+class HandshakeEndingTest : public nettest::SocketIoTest, public ::testing::WithParamInterface<Ending> {};
+
+void PrintTo(const Ending& e, std::ostream* os) { *os << e.mode; }
+
+}  // namespace
+
+TEST_P(HandshakeEndingTest, EndsInTheOneErrorItNames) {
+    Misbehaving m;
+    ASSERT_TRUE(m.start(GetParam().mode));
+    ASSERT_TRUE(pumpUntil([&] { return m.rec.hasPrefix("error"); }, 10s)) << ::testing::PrintToString(m.rec.calls());
+    EXPECT_TRUE(SocketIo::waitIdle(5s));
+    pumpFor(20ms);
+    EXPECT_EQ(m.rec.calls(), GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, HandshakeEndingTest,
+    ::testing::Values(
+        Ending{"refuse", {"onError:handshake refused: 500", "error:handshake refused: 500"}},
+        // The 0.9 answer is read up to 4 KiB.
+        Ending{"fat", {"onError:handshake refused: answer too big", "error:handshake refused: answer too big"}},
+        // 0.9 has no ping of ours: silence past the handshake's time-out is the end.
+        Ending{"mute09", {"onConnect", "open", "onError:heartbeat timeout", "error:heartbeat timeout"}}),
+    [](const ::testing::TestParamInfo<Ending>& p) { return std::string(p.param.mode); });
