@@ -405,7 +405,8 @@ std::vector<MapData*> DataManager::getMapdataForStage(const std::string& uid) {
     if (!readWholeFile(path, text)) return cells;
     Dictionary* root = JsonTreeConverter::sharedConverter()->dictionaryFrom(text.c_str(), nullptr);
     if (!root) {
-        engine::logText(engine::LogLevel::Warn, kTag, path + " is not a stage file");
+        engine::logText(engine::LogLevel::Warn, kTag,
+                        path + " is not a stage file: " + JsonTreeConverter::sharedConverter()->lastFault());
         return cells;
     }
     // Each cell goes to the slot its key names, whatever order the keys
