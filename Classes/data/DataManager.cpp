@@ -405,23 +405,49 @@ std::vector<MapData*> DataManager::getMapdataForStage(const std::string& uid) {
     if (!readWholeFile(path, text)) return cells;
     Dictionary* root = JsonTreeConverter::sharedConverter()->dictionaryFrom(text.c_str(), nullptr);
     if (!root) {
-        engine::logText(engine::LogLevel::Warn, kTag, path + " is not a stage file");
+        engine::logText(engine::LogLevel::Warn, kTag,
+                        path + " is not a stage file: " + JsonTreeConverter::sharedConverter()->lastFault());
         return cells;
     }
-    cells.reserve(kCellCount);
+    // Each cell goes to the slot its key names, whatever order the keys
+    // come in. The list runs to the last slot named; a slot inside it that no
+    // entry fills is an empty cell, so every cell keeps its own position.
+    std::vector<MapData*> slots(kCellCount, nullptr);
+    std::size_t length = 0;
+    std::size_t skipped = 0;
+    std::string firstFault;
     for (const auto& entry : *root) {
         std::size_t index = 0;
         auto* source = dynamic_cast<Dictionary*>(entry.object);
-        if (!cellIndexOf(entry.key, index) || index > cells.size() || index >= kCellCount || !source) {
-            engine::logText(engine::LogLevel::Warn, kTag, path + ": cell \"" + entry.key + "\" skipped");
+        if (!cellIndexOf(entry.key, index) || index >= kCellCount || !source) {
+            if (skipped++ == 0)
+                firstFault = "\"" + entry.key + "\" " + (source ? "is no cell number below 260" : "is not a cell");
             continue;
         }
+        // A key cannot come twice: the tree keeps the later value.
         MapData* cell = MapData::create();
         cell->retain();
         for (const auto& value : *source)
             cell->setObject(value.object, value.key);
-        cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(index), cell);
+        slots[index] = cell;
+        length = std::max(length, index + 1);
     }
+    std::size_t gaps = 0;
+    cells.reserve(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        MapData* cell = slots[i];
+        if (!cell) {
+            if (gaps++ == 0 && skipped == 0) firstFault = "no cell \"" + std::to_string(i) + "\"";
+            cell = MapData::create();
+            cell->retain();
+            cell->setType(OBJ_NONE);
+        }
+        cells.push_back(cell);
+    }
+    if (skipped > 0 || gaps > 0)
+        engine::logText(engine::LogLevel::Warn, kTag,
+                        path + ": " + std::to_string(skipped) + " entries skipped, " + std::to_string(gaps) +
+                            " cells left empty; first: " + firstFault);
     return cells;
 }
 

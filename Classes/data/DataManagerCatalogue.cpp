@@ -46,6 +46,7 @@ const char* const kInterfaceSheets[] = {
 
 void DataManager::parseGameDataFromJSON(const char* text) {
     bool valid = false;
+    std::string fault = "no text";
     if (text) {
         Json::Reader reader;
         Json::Value value;
@@ -53,14 +54,22 @@ void DataManager::parseGameDataFromJSON(const char* text) {
         // other it rejects.
         try {
             valid = reader.parse(text, text + std::strlen(text), value, false);
-        } catch (const std::exception&) {
+            if (!valid) fault = reader.getFormattedErrorMessages();
+        } catch (const std::exception& e) {
             valid = false;
+            fault = e.what();
         }
     }
 
     // jsoncpp takes comments and any root; the tree needs plain JSON with an
     // object at the root, else nothing loads.
     Dictionary* root = valid ? JsonTreeConverter::sharedConverter()->dictionaryFrom(text, nullptr) : nullptr;
+    if (valid && !root) fault = JsonTreeConverter::sharedConverter()->lastFault();
+    if (!root) {
+        // jsoncpp's messages run over lines; the log takes one.
+        std::replace(fault.begin(), fault.end(), '\n', ' ');
+        engine::logText(engine::LogLevel::Warn, kTag, "game data refused, nothing loaded: " + fault);
+    }
     if (root) {
         engine::Ref<Dictionary> keep(root);
         auto fixed = [root](const char* key, engine::Ref<Dictionary>& member) {

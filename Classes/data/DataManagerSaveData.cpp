@@ -251,7 +251,8 @@ void DataManager::dataMigrationToGameProperty() {
         if (readWholeFile(folder + name, text))
             tree = JsonTreeConverter::sharedConverter()->dictionaryFrom(text.c_str(), nullptr);
         if (!tree) {
-            engine::log(engine::LogLevel::Warn, kTag, "old save file %s cannot be read; left in place", name.c_str());
+            engine::log(engine::LogLevel::Warn, kTag, "old save file %s cannot be read (%s); left in place", name.c_str(),
+                        tree || text.empty() ? "no data" : JsonTreeConverter::sharedConverter()->lastFault().c_str());
             continue;
         }
         parsed[i] = true;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "BoxedNumber.h"
 #include "NullValue.h"
@@ -23,11 +24,41 @@ struct JsonDeleter {
     void operator()(cJSON* json) const { cJSON_Delete(json); }
 };
 
-// Parses the text; null when it does not parse or the root is not an object.
-std::unique_ptr<cJSON, JsonDeleter> parseObject(const char* text) {
-    if (!text) return nullptr;
+// The first number beyond the double range (read as an infinity), by the
+// member or element that holds it; false when there is none.
+bool findInfinite(const cJSON* json, std::string& where) {
+    for (const cJSON* item = json->child; item; item = item->next) {
+        if (cJSON_IsNumber(item) && !std::isfinite(item->valuedouble)) {
+            where = item->string ? "\"" + std::string(item->string) + "\"" : "an array element";
+            return true;
+        }
+        if ((cJSON_IsObject(item) || cJSON_IsArray(item)) && findInfinite(item, where)) return true;
+    }
+    return false;
+}
+
+// Parses the text; null, with the fault, when it does not parse, the root is
+// not an object or a number lies beyond the double range.
+std::unique_ptr<cJSON, JsonDeleter> parseObject(const char* text, std::string& fault) {
+    if (!text) {
+        fault = "no text";
+        return nullptr;
+    }
     std::unique_ptr<cJSON, JsonDeleter> root(cJSON_Parse(text));
-    if (!root || !cJSON_IsObject(root.get())) return nullptr;
+    if (!root) {
+        const char* at = cJSON_GetErrorPtr();
+        fault = "does not parse at byte " + std::to_string(at && at >= text ? at - text : 0);
+        return nullptr;
+    }
+    if (!cJSON_IsObject(root.get())) {
+        fault = "the root is not an object";
+        return nullptr;
+    }
+    std::string where;
+    if (findInfinite(root.get(), where)) {
+        fault = "a number beyond the double range under " + where;
+        return nullptr;
+    }
     return root;
 }
 
@@ -104,7 +135,8 @@ Dictionary* JsonTreeConverter::dictionaryFrom(const char* text) {
 }
 
 Dictionary* JsonTreeConverter::dictionaryFrom(const char* text, Dictionary* /*dictionary*/) {
-    auto root = parseObject(text);
+    lastFault_.clear();
+    auto root = parseObject(text, lastFault_);
     if (!root) return nullptr;
     Dictionary* dictionary = Dictionary::create();
     convertJsonToDictionary(root.get(), dictionary);

@@ -21,6 +21,12 @@ public:
     // object. Callers pass a null dictionary; the answer is always new.
     engine::Dictionary* dictionaryFrom(const char* text, engine::Dictionary* dictionary);
 
+    // Why the last read answered null ("" after one that succeeded), for the
+    // caller's log line: where the text stops parsing, a root that is not an
+    // object, or a number beyond the double range (which would not survive
+    // writing and reading again).
+    const std::string& lastFault() const { return lastFault_; }
+
     // Compact JSON text of the tree. Objects of other kinds are left out and
     // logged; NaN and infinities are written as null.
     std::string strFrom(engine::Dictionary* dictionary);
@@ -39,4 +45,6 @@ private:
     bool getObjJson(engine::Object* object, std::string& out);
     void convertDictionaryToJson(engine::Dictionary* dictionary, std::string& out);
     void convertArrayToJson(engine::Array* array, std::string& out);
+
+    std::string lastFault_;
 };

@@ -2,7 +2,9 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "AdmobManager.h"
 #include "BaseLayer.h"
@@ -124,9 +126,24 @@ const char* AppDelegate::getKey2Str(const std::string& key, const char* defaultV
 
 void AppDelegate::setEnvJson(const std::string& text) {
     log(LogLevel::Debug, kTag, "env:%s", text.c_str());
+    if (text.empty()) return;
     Json::Value root;
     Json::Reader reader;
-    if (!reader.parse(text, root, false) || !root.isObject()) return;
+    bool parsed = false;
+    std::string fault;
+    // The reader throws on very deep nesting: as bad as any text it refuses.
+    try {
+        parsed = reader.parse(text, root, false);
+        if (!parsed) fault = reader.getFormattedErrorMessages();
+    } catch (const std::exception& e) {
+        fault = e.what();
+    }
+    if (parsed && !root.isObject()) fault = "the root is not an object";
+    if (!fault.empty()) {
+        std::replace(fault.begin(), fault.end(), '\n', ' ');
+        log(LogLevel::Warn, kTag, "environment JSON refused, nothing taken: %s", fault.c_str());
+        return;
+    }
     // getMemberNames lists the names in ascending byte order.
     for (const std::string& name : root.getMemberNames()) {
         const Json::Value& value = root[name];

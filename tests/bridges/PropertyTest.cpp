@@ -90,6 +90,31 @@ TEST_F(PropertyTest, AnUnreadableFileIsKeptAsideNotLost) {
     EXPECT_EQ(p->getString("userdata", ""), "fresh");
 }
 
+// A write that cannot happen (here its new file cannot be made, which holds
+// for root too) leaves the old file whole and says so.
+TEST_F(PropertyTest, AFailedWriteLeavesTheOldFileWhole) {
+    auto* p = QVGameProperty::sharedInstance();
+    p->setString("userdata", "old");
+    const std::string path = writable.file("QVGameProperty.properties");
+    auto contents = [&path] {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    const std::string before = contents();
+    ASSERT_NE(before.find("userdata=s\\:old"), std::string::npos) << before;
+    writable.mkdir("QVGameProperty.properties.new");
+
+    testing::internal::CaptureStderr();
+    p->setString("userdata", "new");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("W/QVGameProperty: cannot write"), std::string::npos) << said;
+    EXPECT_EQ(contents(), before);
+    JavaSide::reloadProperties();
+    EXPECT_EQ(p->getString("userdata", ""), "old");
+}
+
 TEST_F(PropertyTest, ThePrivateKeyPrefixesOnlyWhenApplied) {
     auto* p = QVGameProperty::sharedInstance();
     p->setPrivateKey("p_");

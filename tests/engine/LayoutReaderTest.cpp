@@ -156,6 +156,8 @@ TEST_F(LayoutReaderTest, FaultyFileGivesNullWithOneLineNamingFileAndFault) {
         {"layouts/broken_shape.ccbi", "root.children[1].pos: expected a list of 2 numbers"},
         {"layouts/unknown_class.ccbi", "no loader registered as \"NoSuchClass\""},
         {"layouts/bad_anim.ccbi", "root.anim.missing: no sequence of this name"},
+        // Deep enough to overflow the stack once it was a thousand times deeper.
+        {"layouts/too_deep.ccbi", "line 1, column 289: nested deeper than 256 levels"},
     };
     for (const Row& row : rows) {
         log.clear();
@@ -270,6 +272,35 @@ TEST_F(LayoutReaderTest, FormatDocumentsItsExampleAsTheFixtureHasIt) {
     ASSERT_NE(end, std::string::npos);
     EXPECT_EQ(doc.substr(start, end - start),
               readText(std::string(TUMBLEROO_FIXTURES_DIR) + "/layouts/format_example.ccbi"));
+}
+
+// A file that includes itself, or a few that include each other many times
+// over, would be read a power of times: the first is refused at once, the
+// second stops at a fixed number of nested files.
+TEST_F(LayoutReaderTest, NestingThatWouldMultiplyIsCut) {
+    Node* self = read("layouts/self_nested.ccbi");
+    ASSERT_NE(self, nullptr) << log.dump();
+    ASSERT_EQ(self->getChildrenCount(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) {
+        auto* container = dynamic_cast<LayoutFileNode*>(self->getChildren()[i]);
+        ASSERT_NE(container, nullptr);
+        EXPECT_EQ(container->getFileRoot(), nullptr);
+    }
+    EXPECT_EQ(log.count("\"layouts/self_nested.ccbi\" includes itself; left empty"), 2u) << log.dump();
+
+    // 20 files of 20 nested files each: 420 in all, more than one read takes.
+    log.clear();
+    Node* fan = read("layouts/fan_a.ccbi");
+    ASSERT_NE(fan, nullptr);
+    std::size_t nestedRead = 0;
+    for (Node* b : fan->getChildren()) {
+        Node* bRoot = static_cast<LayoutFileNode*>(b)->getFileRoot();
+        if (!bRoot) continue;
+        ++nestedRead;
+        for (Node* c : bRoot->getChildren()) nestedRead += static_cast<LayoutFileNode*>(c)->getFileRoot() != nullptr;
+    }
+    EXPECT_EQ(nestedRead, 256u);
+    EXPECT_EQ(log.count("and the nested files after it are past 256 under one file"), 1u) << log.dump();
 }
 
 TEST_F(LayoutReaderTest, NestedFileWithStartFromVisiblePlaysEachTimeItIsShown) {

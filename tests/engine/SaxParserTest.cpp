@@ -106,3 +106,24 @@ TEST(PlistTest, ReadsTheObjectTree) {
     const std::string broken = "<plist><dict><key>a</key>";
     EXPECT_EQ(Plist::readDictionary(broken.data(), broken.size()), nullptr);
 }
+
+// Nesting is bounded: a deep tree would take a stack frame per level to
+// build and to free, and a sheet needs a handful.
+TEST(PlistTest, NestingPastTheLimitRefusesTheDocument) {
+    ReleasePool pool;
+    auto nested = [](std::size_t levels) {
+        std::string xml = "<plist><dict><key>a</key>";
+        for (std::size_t i = 1; i < levels; ++i) xml += "<array>";
+        for (std::size_t i = 1; i < levels; ++i) xml += "</array>";
+        return xml + "</dict></plist>";
+    };
+    std::string fault;
+    const std::string deepest = nested(Plist::kMaxDepth);
+    EXPECT_NE(Plist::readDictionary(deepest.data(), deepest.size(), &fault), nullptr) << fault;
+    const std::string tooDeep = nested(Plist::kMaxDepth + 1);
+    EXPECT_EQ(Plist::readDictionary(tooDeep.data(), tooDeep.size(), &fault), nullptr);
+    EXPECT_EQ(fault, "nested deeper than 256 levels");
+    const std::string broken = "<plist><dict><key>a</key>";
+    EXPECT_EQ(Plist::readDictionary(broken.data(), broken.size(), &fault), nullptr);
+    EXPECT_NE(fault.find("at line 1"), std::string::npos) << fault;
+}

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -114,6 +116,32 @@ TEST_F(UserDefaultTest, WrongKindsAndDamagedLinesFallBackToDefaults) {
     EXPECT_EQ(store->getStringForKey("ok", ""), "fine");
     EXPECT_EQ(store->getStringForKey("broken line", "gone"), "gone");
     EXPECT_TRUE(capture.contains("malformed")) << capture.dump();
+}
+
+// A full disk, as a file-size limit gives it even to root: the write fails,
+// the old file stays whole and no temporary file is left behind.
+TEST_F(UserDefaultTest, AFailedWriteLeavesTheOldFileWhole) {
+    store->setStringForKey("userdata", "old");
+    ASSERT_TRUE(store->flush());
+    const std::vector<std::string> before = entries();
+
+    LogCapture capture;
+    store->setStringForKey("userdata", std::string(4096, 'n'));
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 512;
+    void (*oldHandler)(int) = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool flushed = store->flush();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(flushed);
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "UserDefault", "cannot write")) << capture.dump();
+    EXPECT_EQ(entries(), before);
+    store->setFilePath(storePath);  // reads the file again
+    EXPECT_EQ(store->getStringForKey("userdata", ""), "old");
 }
 
 TEST_F(UserDefaultTest, FlushIntoAMissingFolderFailsAndSaysSo) {

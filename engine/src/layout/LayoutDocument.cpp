@@ -588,7 +588,39 @@ std::string position(const std::vector<unsigned char>& bytes, std::size_t offset
 
 }  // namespace
 
+// JSON nested deeper than this is refused before it is parsed: the parser
+// and the reader recurse once a level.
+constexpr int kMaxNesting = 256;
+
+// Where the text first opens a level past the limit (outside strings), or
+// the size when it never does.
+std::size_t tooDeepAt(const std::vector<unsigned char>& bytes) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char c = bytes[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > kMaxNesting) return i;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return bytes.size();
+}
+
 bool parse(const std::vector<unsigned char>& bytes, Document& out, std::string& error) {
+    const std::size_t deep = tooDeepAt(bytes);
+    if (deep < bytes.size()) {
+        error = position(bytes, deep) + ": nested deeper than " + std::to_string(kMaxNesting) + " levels";
+        return false;
+    }
     rapidjson::Document json;
     json.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (json.HasParseError()) {

@@ -17,6 +17,9 @@ namespace engine {
 namespace {
 // Files nested deeper than this are taken for a file that includes itself.
 constexpr int kMaxDepth = 8;
+// At most this many nested files under one read: with a handful of files
+// that each include the next several times, the count grows as a power.
+constexpr int kMaxNestedFiles = 256;
 }  // namespace
 
 // ---- the container of a nested file ----
@@ -235,8 +238,23 @@ struct LayoutReader::Detail {
             r->warn("\"" + file + "\" is nested too deeply (does it include itself?)");
             return nullptr;
         }
+        for (const LayoutReader* chain = r; chain; chain = chain->outer_) {
+            if (chain->file_ == file) {
+                r->warn("\"" + file + "\" includes itself; left empty");
+                return nullptr;
+            }
+        }
+        LayoutReader* top = r;
+        while (top->outer_) top = top->outer_;
+        if (++top->nestedFiles_ > kMaxNestedFiles) {
+            if (top->nestedFiles_ == kMaxNestedFiles + 1)
+                r->warn("\"" + file + "\" and the nested files after it are past " +
+                        std::to_string(kMaxNestedFiles) + " under one file; left empty");
+            return nullptr;
+        }
         LayoutReader* inner = LayoutReader::create(r->library_);
         inner->depth_ = r->depth_ + 1;
+        inner->outer_ = r;
         Node* root = nullptr;
         if (readFile(inner, file, r->owner_, size, holdAutoPlay, root) == Result::Missing)
             r->warn("no layout file \"" + file + "\"");

@@ -18,9 +18,11 @@ public:
     }
 
     Dictionary* root() const { return root_; }
+    bool tooDeep() const { return tooDeep_; }
 
     void startElement(const char* name, const char** /*attributes*/) override {
         text_.clear();
+        if (tooDeep_) return;
         if (std::strcmp(name, "dict") == 0) {
             open(Dictionary::create());
         } else if (std::strcmp(name, "array") == 0) {
@@ -32,6 +34,7 @@ public:
     }
 
     void endElement(const char* name) override {
+        if (tooDeep_) return;
         if (std::strcmp(name, "key") == 0) {
             key_ = text_;
         } else if (isScalar(name)) {
@@ -59,6 +62,11 @@ private:
     }
 
     void open(Object* container) {
+        // What is read so far is dropped with the builder; nothing more is read.
+        if (stack_.size() >= Plist::kMaxDepth) {
+            tooDeep_ = true;
+            return;
+        }
         container->retain();
         stack_.push_back({container, key_});
         key_.clear();
@@ -98,11 +106,22 @@ private:
     std::string key_;
     std::string text_;
     bool collecting_ = false;
+    bool tooDeep_ = false;
 };
 
-Dictionary* finish(PlistBuilder& builder, bool ok) {
-    Dictionary* root = ok ? builder.root() : nullptr;
-    if (!root) return nullptr;
+Dictionary* finish(PlistBuilder& builder, bool ok, const std::string& parseError, std::string* fault) {
+    Dictionary* root = ok && !builder.tooDeep() ? builder.root() : nullptr;
+    if (!root) {
+        if (fault) {
+            if (!ok)
+                *fault = parseError;
+            else if (builder.tooDeep())
+                *fault = "nested deeper than " + std::to_string(Plist::kMaxDepth) + " levels";
+            else
+                *fault = "the root is not a dictionary";
+        }
+        return nullptr;
+    }
     root->retain();
     root->autorelease();
     return root;
@@ -110,19 +129,22 @@ Dictionary* finish(PlistBuilder& builder, bool ok) {
 
 }  // namespace
 
-Dictionary* Plist::readDictionary(const std::string& path) {
+Dictionary* Plist::readDictionary(const std::string& path, std::string* fault) {
     std::vector<unsigned char> bytes;
-    if (!FileUtils::getInstance()->getFileData(path, bytes)) return nullptr;
-    return readDictionary(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!FileUtils::getInstance()->getFileData(path, bytes)) {
+        if (fault) *fault = "no such file";
+        return nullptr;
+    }
+    return readDictionary(reinterpret_cast<const char*>(bytes.data()), bytes.size(), fault);
 }
 
-Dictionary* Plist::readDictionary(const char* data, std::size_t length) {
+Dictionary* Plist::readDictionary(const char* data, std::size_t length, std::string* fault) {
     SaxParser parser;
     if (!parser.init("UTF-8")) return nullptr;
     PlistBuilder builder;
     parser.setDelegator(&builder);
     bool ok = parser.parse(data, length);
-    return finish(builder, ok);
+    return finish(builder, ok, parser.getError(), fault);
 }
 
 }  // namespace engine

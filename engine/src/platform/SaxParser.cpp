@@ -58,6 +58,10 @@ bool SaxParser::parse(const char* data, std::size_t length) {
         error_ = "cannot create parser";
         return false;
     }
+    // No external entity or DTD is ever fetched: there is no handler for
+    // them, and parameter entities stay unparsed. (Expat itself bounds the
+    // expansion of internal entities.)
+    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
     if (delegate_) {
         XML_SetUserData(parser, delegate_);
         XML_SetElementHandler(parser, onStart, onEnd);

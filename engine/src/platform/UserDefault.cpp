@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,18 @@ namespace engine {
 namespace {
 
 const char* const kTag = "UserDefault";
+
+// fsync of the folder holding the file; 0 or the error.
+int syncFolderOf(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
 const char* const kFileName = "UserDefault.kv";
 
 // File format: one entry per line, "key<TAB>value<LF>", with backslash, tab,
@@ -218,6 +231,10 @@ bool UserDefault::flush() {
         error = errno;
     if (error == 0 && std::rename(tmpName.data(), path_.c_str()) != 0)
         error = errno;
+    // The rename itself lives in the folder: flushed too, it survives a
+    // power cut, as databases do it.
+    if (error == 0)
+        error = syncFolderOf(path_);
     if (error != 0) {
         log(LogLevel::Error, kTag, "cannot write %s: %s", path_.c_str(), std::strerror(error));
         ::unlink(tmpName.data());

@@ -69,9 +69,10 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         loadedSheets_.insert(plist);
         return;
     }
-    Dictionary* dict = Plist::readDictionary(plist);
+    std::string fault;
+    Dictionary* dict = Plist::readDictionary(plist, &fault);
     if (!dict) {
-        logText(LogLevel::Warn, "SpriteFrameCache", "cannot read sheet: " + plist);
+        logText(LogLevel::Warn, "SpriteFrameCache", "cannot read sheet: " + plist + ": " + fault);
         return;
     }
     std::string textureFile;
@@ -103,9 +104,10 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture* texture) {
     if (plist.empty() || !texture || isSheetLoaded(plist)) return;
-    Dictionary* dict = Plist::readDictionary(plist);
+    std::string fault;
+    Dictionary* dict = Plist::readDictionary(plist, &fault);
     if (!dict) {
-        logText(LogLevel::Warn, "SpriteFrameCache", "cannot read sheet: " + plist);
+        logText(LogLevel::Warn, "SpriteFrameCache", "cannot read sheet: " + plist + ": " + fault);
         return;
     }
     addFromDictionary(dict, texture, sheetKey(plist));

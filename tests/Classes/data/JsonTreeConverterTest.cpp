@@ -134,6 +134,31 @@ TEST(JsonTreeConverterTest, BadTextGivesEmptyOrNull) {
     EXPECT_EQ(roundTrip(R"(  {"a":1} trailing)"), R"({"a":1})");
 }
 
+// A number past the double range would read as an infinity and be written
+// back as null, so the text is refused; the fault says where.
+TEST(JsonTreeConverterTest, NumbersBeyondTheDoubleRangeAreRefused) {
+    ReleasePool pool;
+    struct Case {
+        const char* text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {R"({"e":1e320})", "a number beyond the double range under \"e\""},
+        {R"({"a":{"b":[1,-1e999]}})", "a number beyond the double range under an array element"},
+        {R"({"a":@})", "does not parse at byte 5"},
+        {"[1]", "the root is not an object"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(converter()->dictionaryFrom(c.text, nullptr), nullptr) << c.text;
+        EXPECT_EQ(converter()->lastFault(), c.fault) << c.text;
+    }
+    // The largest finite double still reads, and the fault is cleared.
+    Dictionary* big = converter()->dictionaryFrom(R"({"m":1.7976931348623157e308})", nullptr);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(converter()->lastFault(), "");
+    EXPECT_EQ(roundTrip(converter()->strFrom(big).c_str()), converter()->strFrom(big));
+}
+
 TEST(JsonTreeConverterTest, UnknownObjectsAreLeftOutAndLogged) {
     ReleasePool pool;
     LogCapture log;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "SaveDataFixture.h"
 #include "support/LogCapture.h"
 #include "support/ResourceScope.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -170,14 +173,53 @@ TEST_F(StageFilesTest, FullFileInOrder) {
     releaseAll(cells);
 }
 
-TEST_F(StageFilesTest, BadKeysAreSkipped) {
+TEST_F(StageFilesTest, BadKeysAreSkippedAndLoggedOnce) {
+    // "0", "2", "1" out of order, then "x", "260", "05" and "3" (not an object).
     LogCapture log;
     std::vector<MapData*> cells = dm->getMapdataForStage("stage.w1.s2");
-    ASSERT_EQ(cells.size(), 2u);
-    EXPECT_EQ(cells[0]->getType(), 0);
-    EXPECT_EQ(cells[1]->getType(), 1);
-    for (const char* key : {"\"2\"", "\"x\"", "\"260\"", "\"05\"", "\"3\""})
-        EXPECT_TRUE(log.contains(std::string("cell ") + key + " skipped")) << key << "\n" << log.dump();
+    ASSERT_EQ(cells.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(cells[i]->getType(), i) << i;
+    EXPECT_EQ(log.count("mapdata/stage.w1.s2.dat"), 1u) << log.dump();
+    EXPECT_TRUE(log.contains("4 entries skipped, 0 cells left empty; first: \"x\"")) << log.dump();
+    releaseAll(cells);
+}
+
+// Keys in any order still give every cell its own position; a gap below the
+// last key is an empty cell.
+TEST_F(StageFilesTest, KeysInAnyOrderKeepEveryCell) {
+    TempDir folder;
+    ResourceScope stageFolder(folder.path());
+    std::vector<int> order(260);
+    for (int k = 0; k < 260; ++k) order[k] = k;
+    std::mt19937 rng(4102);
+    std::shuffle(order.begin(), order.end(), rng);
+    std::string file = "{";
+    for (int k : order)
+        file += (file.size() > 1 ? ",\"" : "\"") + std::to_string(k) + "\":{\"type\":" + std::to_string(k % 26 - 1) +
+                ",\"delay\":" + std::to_string(k) + "}";
+    file += "}";
+    ASSERT_NE(file.find("{\"" + std::to_string(order[0]) + "\""), std::string::npos);
+    ASSERT_NE(order[0], 0);  // the first key is not "0"
+    folder.write("mapdata/shuffled.dat", file);
+
+    LogCapture log;
+    std::vector<MapData*> cells = dm->getMapdataForStage("shuffled");
+    ASSERT_EQ(cells.size(), 260u);
+    for (int i = 0; i < 260; ++i) {
+        EXPECT_EQ(cells[i]->getType(), i % 26 - 1) << i;
+        EXPECT_EQ(number(cells[i], "delay"), i) << i;
+    }
+    EXPECT_FALSE(log.contains("skipped")) << log.dump();
+    releaseAll(cells);
+
+    folder.write("mapdata/gap.dat", R"({"3":{"type":2},"0":{"type":1}})");
+    cells = dm->getMapdataForStage("gap");
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(cells[0]->getType(), 1);
+    EXPECT_EQ(cells[1]->getType(), -1);
+    EXPECT_EQ(cells[2]->getType(), -1);
+    EXPECT_EQ(cells[3]->getType(), 2);
+    EXPECT_TRUE(log.contains("0 entries skipped, 2 cells left empty; first: no cell \"1\"")) << log.dump();
     releaseAll(cells);
 }
 

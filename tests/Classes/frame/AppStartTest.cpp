@@ -155,6 +155,14 @@ TEST_F(AppStartTest, EnvironmentIsStoredByNameAndNeverBreaksTheStart) {
     other.setEnvJson("not json");
     EXPECT_EQ(other.getKey2Str("a", fallback), fallback);
     for (const auto& line : quiet.lines()) EXPECT_EQ(line.text.find("env:not json-"), std::string::npos);
+    EXPECT_EQ(quiet.count("environment JSON refused"), 1u) << quiet.dump();
+
+    // Nesting deep enough to make the JSON reader throw is refused the same
+    // way, taking none of the pairs before it.
+    const std::string deep = R"({"a":"1","z":)" + std::string(5000, '[') + std::string(5000, ']') + "}";
+    other.setEnvJson(deep);
+    EXPECT_EQ(other.getKey2Str("a", fallback), fallback);
+    EXPECT_EQ(quiet.count("environment JSON refused"), 2u) << quiet.dump();
 }
 
 TEST_F(AppStartTest, BackgroundAndForegroundPauseTheRightScreen) {

@@ -105,6 +105,12 @@ private:
     std::string file_;
     Size parentSize_;
     int depth_ = 0;  // nesting of files, against files that include themselves
+    // The reader of the file that includes this one (null at the top): a
+    // file already on that chain would include itself.
+    LayoutReader* outer_ = nullptr;
+    // Nested files read under the top reader so far, against a few files
+    // that include each other many times over.
+    int nestedFiles_ = 0;
     friend struct Detail;
 };
 
