@@ -29,7 +29,10 @@ RenderTexture* NoloTransition_CrossFade::makePicture() const {
                                                    PixelFormat::RGBA8888, DepthStencilFormat::Depth24Stencil8);
     if (!picture) return nullptr;
     Point centre(size.width / 2, size.height / 2);
+    // The picture's box covers the screen; its sprite sits in the middle of
+    // that box, or the picture would be drawn half a screen down and left.
     picture->getSprite()->setAnchorPoint(Point(0.5f, 0.5f));
+    picture->getSprite()->setPosition(centre);
     picture->setAnchorPoint(Point(0.5f, 0.5f));
     picture->setPosition(centre);
     return picture;

@@ -62,6 +62,13 @@ TEST_F(CrossFadeTest, OutgoingSceneGoesAtTheStartAndThePictureFades) {
     EXPECT_EQ(inPicture->getSprite()->getBlendFunc().dst, blend::kOne);
     EXPECT_EQ(outPicture->getSprite()->getBlendFunc().src, blend::kSrcAlpha);
     EXPECT_EQ(outPicture->getSprite()->getBlendFunc().dst, blend::kOneMinusSrcAlpha);
+    // Both pictures are drawn where the scenes stood: centred on the screen.
+    const Size win = d->getWinSize();
+    for (RenderTexture* picture : {inPicture, outPicture}) {
+        EXPECT_EQ(picture->getSprite()->getAnchorPoint(), Point(0.5f, 0.5f));
+        EXPECT_EQ(picture->convertToWorldSpace(picture->getSprite()->getPosition()),
+                  Point(win.width / 2, win.height / 2));
+    }
 
     FrameDriver::frames(15);
     int mid = outPicture->getSprite()->getOpacity();

@@ -22,6 +22,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/ui/Menu.h"
+#include "support/PlayerAPIManagerTestAccess.h"
 #include "support/TouchInjector.h"
 #include "AdmobManager.h"
 #include "FBManager.h"
@@ -250,6 +251,29 @@ TEST_F(MenuTest, AfterTheFirstClearTheMineButtonsComeFirstAndFinishedWorldsWearT
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->getPosition(), Point(100, 100));
     EXPECT_TRUE(button("world02")->isVisible());
+}
+
+TEST_F(MenuTest, AnUnlockedHellWorldShowsItsNameAndAnsweredCountersShowTheirNumber) {
+    loadSave(saveText({}, {"hell01"}));
+    PlayerAPIManager* players = PlayerAPIManagerTestAccess::reset();
+    // The server has answered for hell02 only: its count is past the base.
+    players->onQVGameIServiceAPI_Counter(true, "flingdrop_count_hell02", 5);
+    MainMenuLayer* layer = openMenu();
+    ASSERT_NE(layer, nullptr);
+
+    AnimatingButton* hell01 = button("hell01");
+    EXPECT_EQ(hell01->getChildByTag(WORLD_BUTTON_TAG_LOCK), nullptr);
+    EXPECT_NE(labelWithText(hell01, dm->getLocalizedString("hell01")), nullptr) << "unlocked: its name";
+    EXPECT_NE(labelWithText(hell01, dm->getLocalizedString("challenger")), nullptr);
+    EXPECT_EQ(layer->mHellCounterLabels["flingdrop_count_hell01"], labelWithText(hell01, "Loading"));
+
+    AnimatingButton* hell02 = button("hell02");
+    EXPECT_NE(hell02->getChildByTag(WORLD_BUTTON_TAG_LOCK), nullptr);
+    LabelTTF* count = labelWithText(hell02, "197");
+    ASSERT_NE(count, nullptr) << "the base and the server's five";
+    EXPECT_EQ(labelWithText(hell02, "Loading"), nullptr);
+    EXPECT_EQ(layer->mHellCounterLabels["flingdrop_count_hell02"], count);
+    PlayerAPIManagerTestAccess::reset();
 }
 
 TEST_F(MenuTest, TheSelectedWorldStandsInTheMiddleAndOnlyTheNearestButtonMoves) {
@@ -659,6 +683,12 @@ TEST_F(MenuTest, TheChatButtonAsksForTheWindowOrSaysTheChatIsOff) {
     EXPECT_EQ(soundsOf(kButtonSound), 1u);
     EXPECT_EQ(layer->mMenuState, MENU_IDLE) << "no window came up";
     EXPECT_TRUE(layer->isTouchEnabled());
+    NoloUtil::setCurrentLanguageCode("ko");
+    chat.clear();
+    layer->onBtnChat(nullptr);
+    EXPECT_TRUE(chat.called(Utils::stringFormat("SetProperties(%d,%d,tumbleroo,korea,%g)", dm->getMaxChannel(),
+                                                dm->getMaxUser(), dm->messageFadeTime())));
+    NoloUtil::setCurrentLanguageCode("en");
 
     // The chat window's close keeps it and gives the menu back.
     Node* window = Node::create();
