@@ -139,6 +139,8 @@ TEST(SocketIoPacketTest, ReadsSocketIo09Packets) {
                      {R"(5:::{"name":1,"args":[]})", Kind::Malformed, "", ""},
                      {R"(5:::{"name":"a","args":{}})", Kind::Malformed, "", ""},
                      {R"(5:::{"name":"a"} trailing)", Kind::Malformed, "", ""},
+                     // A number read as an infinity has no JSON form: no cut-off data.
+                     {R"(5:::{"name":"a","args":[[1,-222111122222111297622332E285]]})", Kind::Malformed, "", ""},
                      {"9::", Kind::Malformed, "", ""},
                      {"1:x:", Kind::Malformed, "", ""},
                      {"1:+:", Kind::Malformed, "", ""},
@@ -175,6 +177,8 @@ TEST(SocketIoPacketTest, ReadsEngineIo3Packets) {
                      {"42[]", Kind::Malformed, "", ""},
                      {R"(42[1,{}])", Kind::Malformed, "", ""},
                      {R"(42{"a":1})", Kind::Malformed, "", ""},
+                     {R"(42["a",[1,-222111122222111297622332E285]])", Kind::Malformed, "", ""},
+                     {R"(42["a",222111122222111297622332E285])", Kind::Malformed, "", ""},
                      {"0{", Kind::Malformed, "", ""},
                      {R"(0{"pingInterval":"x"})", Kind::Malformed, "", ""},
                      {"4", Kind::Malformed, "", ""},

@@ -19,11 +19,15 @@ SocketIoPacket make(Kind kind, std::string data = std::string()) {
     return p;
 }
 
-std::string compact(const rapidjson::Value& value) {
+// False when the value cannot be written: a number beyond the double range
+// reads as an infinity, which JSON has no form for, and the writer stops
+// there, leaving a cut-off text.
+bool compact(const rapidjson::Value& value, std::string& out) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return std::string(buffer.GetString(), buffer.GetSize());
+    if (!value.Accept(writer)) return false;
+    out.assign(buffer.GetString(), buffer.GetSize());
+    return true;
 }
 
 // The whole text must be one JSON value (RapidJSON refuses anything after it).
@@ -35,7 +39,9 @@ bool parseJson(const std::string& text, rapidjson::Document& doc) {
 // An event's name and the compact JSON of its first argument ("" when none).
 SocketIoPacket event(const rapidjson::Value& name, const rapidjson::Value* firstArg) {
     if (!name.IsString()) return make(Kind::Malformed);
-    SocketIoPacket p = make(Kind::Event, firstArg ? compact(*firstArg) : std::string());
+    std::string data;
+    if (firstArg && !compact(*firstArg, data)) return make(Kind::Malformed);
+    SocketIoPacket p = make(Kind::Event, std::move(data));
     p.name.assign(name.GetString(), name.GetStringLength());
     return p;
 }
