@@ -2,6 +2,7 @@
 
 #include "StageStartFixture.h"
 #include "NoloUtil.h"
+#include "SpecialWorldInfo.h"
 #include "PauseMenu.h"
 #include "SpecialWorldSelectStageScene.h"
 #include "Utils.h"
@@ -204,8 +205,14 @@ TEST_F(PlayButtonsTest, UserMadeMapsNameTheirCreator) {
 }
 
 TEST_F(PlayButtonsTest, SpecialWorldCreatorsComeFromTheWorldsList) {
-    // special01 has two stages and the creators "a" and "b"; a third stage
-    // goes past the list.
+    // special01 given a third stage, past its creators "a" and "b".
+    editCatalogue([](Json::Value& root) {
+        Json::Value& world = root["special_world.v2"]["data"]["special01"];
+        world["reward_clear"].append(3);
+        world["reward_share"].append(1);
+    });
+    ASSERT_EQ(dm->getSpecialWorldInfoByUid("special01")->stage_count, 3);
+    ASSERT_EQ(dm->getSpecialWorldInfoByUid("special01")->creator.size(), 2u);
     struct Case {
         int stage;
         const char* shown;
@@ -228,6 +235,7 @@ TEST_F(PlayButtonsTest, SpecialWorldCreatorsComeFromTheWorldsList) {
 
     // A downloaded text with two conversions is shown as it stands.
     editCatalogue([](Json::Value& root) { root["string"]["en"]["format_map_creator"] = "%s%s"; });
+    ASSERT_EQ(dm->getLocalizedString("format_map_creator"), "%s%s");
     selectSpecialStage("special01", 0);
     open();
     ASSERT_NE(creatorLabel(), nullptr);
