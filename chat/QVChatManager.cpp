@@ -57,8 +57,6 @@ struct Properties {
     std::string appName;
     std::string domain;
     double fadeTime = 0;
-    int grade = 0;
-    int avatar = 0;
 };
 Properties& properties() {
     static Properties kept;
@@ -78,8 +76,9 @@ void QVChatManager::SetProperties(int maxChannel, int maxUser, const std::string
 }
 
 void QVChatManager::SetUserGrade(int grade, int avatar) {
-    properties().grade = grade;
-    properties().avatar = avatar;
+    UserInfo& info = GetUserInfo();
+    info.grade = grade;
+    info.avatar = static_cast<std::uint32_t>(avatar);
     if (g_listener) g_listener->onSetUserGrade(grade, avatar);
 }
 
@@ -132,7 +131,7 @@ void QVChatManager::ChatOn(bool on) {
     GetUserInfo().chatOn = on;
 }
 
-bool QVChatManager::IsChatOn() { return QVGameProperty::sharedInstance()->getBool(kChatOnProperty, false); }
+bool QVChatManager::IsChatOn() { return GetUserInfo().chatOn; }
 
 QVChatManager::SlangInfo& QVChatManager::GetSlangList() {
     static SlangInfo slangs;

@@ -86,7 +86,7 @@ public:
     static void UpdateUserName(const std::string& name);
     // Stores the switch (no connection yet) and tells the call listener.
     static void ChatOn(bool on);
-    // The stored switch; false until set.
+    // The user record's switch.
     static bool IsChatOn();
     // One index for the process, empty until something loads it.
     static SlangInfo& GetSlangList();
@@ -105,7 +105,8 @@ public:
     static bool OnBackBtn();
 
     // Interim, as the manager answers before it has connected; each call is
-    // told to the call listener. The settings and the grade are kept.
+    // told to the call listener. The settings are kept; the grade and the
+    // avatar go into the user record.
     static void SetProperties(int maxChannel, int maxUser, const std::string& appName, const std::string& domain,
                               double fadeTime);
     static void SetUserGrade(int grade, int avatar);

@@ -461,6 +461,11 @@ std::string Utils::getPictureFolder() {
     return base + "/Tumbleroo";
 }
 
+bool Utils::isSafeNamePart(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
 std::string Utils::getFilePathForFileName(const std::string& name) {
     if (!isSafePictureName(name)) return "";
     std::string folder = getPictureFolder();

@@ -83,6 +83,9 @@ public:
     // The path of a picture in that folder; "" for a name that is empty,
     // "." or "..", or holds "/", "\\" or NUL.
     static std::string getFilePathForFileName(const std::string& name);
+    // A name from outside that may become part of a file name: not empty,
+    // and without "/", "\\", ".." or NUL.
+    static bool isSafeNamePart(const std::string& name);
     static engine::Sprite* captureScreen(bool save, const std::string& name);
     static engine::Sprite* captureScreen(const engine::Rect& rect, bool save, const std::string& name);
     static void saveSpriteToFile(engine::Sprite* sprite, const std::string& name);

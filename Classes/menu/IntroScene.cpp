@@ -8,6 +8,7 @@
 #include "BuilderLoader.h"
 #include "Loading.h"
 #include "MapTile.h"
+#include "TextBox.h"
 #include "engine/base/Log.h"
 #include "engine/textures/SpriteFrameCache.h"
 
@@ -21,7 +22,7 @@ struct LoaderRow {
 };
 
 // One row per shared class, in registration order. Still to come with their
-// screens, at their places: "TextBox" (after "MapTile"), "DailyRewardDialog",
+// screens, at their places: "DailyRewardDialog",
 // "UnlockDialog" and "UnlockHellDialog" (after "Dialog"), "GameItemCell",
 // "CashItemCell", "ShopCostumeCell", the four friend rows and "PopupPippet"
 // (after "Effect").
@@ -29,6 +30,7 @@ const LoaderRow kLoaderRows[] = {
     {"IntroScene", [] { registerBuilderLoader<IntroLayer>("IntroScene"); }},
     {"Ball", [] { registerBuilderLoader<Ball, GameObjectLoader>("Ball"); }},
     {"MapTile", [] { registerBuilderLoader<MapTile, GameObjectLoader>("MapTile"); }},
+    {"TextBox", [] { registerBuilderLoader<TextBox, engine::NodeLoader>("TextBox"); }},
     {"Dialog", [] { registerBuilderLoader<Dialog, engine::NodeLoader>("Dialog"); }},
     {"Bullet", [] { registerBuilderLoader<Bullet, GameObjectLoader>("Bullet"); }},
     {"Effect", [] { registerBuilderLoader<Effect, engine::NodeLoader>("Effect"); }},

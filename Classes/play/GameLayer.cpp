@@ -26,6 +26,7 @@
 #include "QVChatManager.h"
 #include "SelectStageScene.h"
 #include "SoundManager.h"
+#include "SpecialWorldInfo.h"
 #include "SpecialWorldSelectStageScene.h"
 #include "TextBox.h"
 #include "TouchConsumeLayer.h"
@@ -58,6 +59,10 @@ const char* const kPlaySheets[] = {
 
 // The play field's centre, where popups and effects are read.
 const Point kFieldCentre(480, 320);
+
+// The scutepi warning and how long it stays before the start goes on.
+const char* const kWarningFile = "effect/effect_warning_scutepi.ccbi";
+constexpr float kWarningTime = 2.5f;
 
 // The stage files' cells come with a reference each, which the layer takes
 // over.
@@ -288,20 +293,81 @@ void GameLayer::onExit() {
 
 void GameLayer::showAndRemoveWarning() {
     mStageChangePending = false;
-    // Interim: no warning yet; the start goes on at once.
     pauseGameObjects();
+    if (mScutepiLeft > 0) {
+        if (!mWarningNode) {
+            SoundManager::sharedManager()->playFX(FX_SCUTEPI_WARNING);
+            Node* warning = Utils::readNodeFromLayoutFile(kWarningFile, kFieldCentre.x, kFieldCentre.y);
+            if (warning) {
+                mWarningNode = warning;
+                addChild(warning, 500);
+                mWarningTimeLeft = kWarningTime;
+                schedule(selSchedule(&GameLayer::checkWarningCount));
+                return;
+            }
+            // The start must not wait for a warning that cannot be shown.
+            log(LogLevel::Warn, kTag, "no warning in %s", kWarningFile);
+        } else {
+            mWarningNode->removeFromParentAndCleanup(true);
+            mWarningNode = nullptr;
+        }
+    }
     DataManager* dm = DataManager::sharedManager();
-    bool hell = !dm->getIsSpecialWorldSelected() && contains(dm->getWorldID(dm->getSelectedWorldIndex()), "hell");
-    if (!hell && mTextBoxIndex < static_cast<int>(mTextBoxLines.size()))
-        showTextDialog();
-    else
+    if (!dm->getIsSpecialWorldSelected() && contains(dm->getWorldID(dm->getSelectedWorldIndex()), "hell"))
         gameStartOrTutorialStart();
+    else
+        showTextDialog();
+}
+
+void GameLayer::checkWarningCount(float dt) {
+    if (!mWarningNode) {
+        unschedule(selSchedule(&GameLayer::checkWarningCount));
+        return;
+    }
+    mWarningTimeLeft -= dt;
+    if (mWarningTimeLeft >= 0) return;
+    unschedule(selSchedule(&GameLayer::checkWarningCount));
+    showAndRemoveWarning();
 }
 
 void GameLayer::showTextDialog() {
-    // Interim: the lines are not shown yet.
-    pauseGameObjects();
+    // A line whose box cannot be shown is passed over, so the start goes on.
+    while (mTextBoxIndex >= 0 && mTextBoxIndex < static_cast<int>(mTextBoxLines.size())) {
+        const StageDialogLine& line = mTextBoxLines[static_cast<std::size_t>(mTextBoxIndex)];
+        TextBox* box = nullptr;
+        // The speaker comes with the downloaded catalogue and names a file.
+        if (!Utils::isSafeNamePart(line.speaker)) {
+            log(LogLevel::Warn, kTag, "refused text box speaker \"%s\"", line.speaker.c_str());
+        } else {
+            const std::string file = "ui/ui_textbox_" + line.speaker + ".ccbi";
+            box = dynamic_cast<TextBox*>(Utils::readNodeFromLayoutFile(file, kFieldCentre.x, kFieldCentre.y));
+            if (!box) log(LogLevel::Warn, kTag, "no text box in %s", file.c_str());
+        }
+        if (!box) {
+            ++mTextBoxIndex;
+            continue;
+        }
+        box->setImagePath(line.image);
+        box->setText(line.text);
+        box->setDelegate(this);
+        mTextBox = box;
+        mGameState = STATE_TEXTBOX;
+        addChild(box, 1000);
+        return;
+    }
     gameStartOrTutorialStart();
+}
+
+void GameLayer::removeTextBox(Node*) {
+    if (mTextBox) {
+        mTextBox->removeFromParentAndCleanup(true);
+        mTextBox = nullptr;
+    }
+    ++mTextBoxIndex;
+    if (mTextBoxIndex < static_cast<int>(mTextBoxLines.size()))
+        showTextDialog();
+    else
+        gameStartOrTutorialStart();
 }
 
 void GameLayer::gameStartOrTutorialStart() {
@@ -314,6 +380,12 @@ void GameLayer::gameStartOrTutorialStart() {
     if (uid != "stage.w1.s1") {
         const std::string name = dm->getTutorialForStage(uid);
         if (name.empty() || dm->isClearedStageUid(uid) || dm->isSkippedStageUid(uid)) {
+            gameRealStart();
+            return;
+        }
+        // The name comes with the downloaded catalogue and names a file.
+        if (!Utils::isSafeNamePart(name)) {
+            log(LogLevel::Warn, kTag, "refused tutorial name \"%s\"", name.c_str());
             gameRealStart();
             return;
         }
@@ -474,8 +546,10 @@ void GameLayer::didEnterForground() {
     if (overlay && mGameState == STATE_BACKGROUND) {
         overlay->removeFromParentAndCleanup(true);
         resumeSchedulerAndActions();
-        // Only a world that was running runs again.
-        if (mStateBeforeBackground == STATE_PLAYING || mStateBeforeBackground == STATE_APPLYING_ITEMS)
+        // Only a world that was running runs again; during the warning of a
+        // stage loaded in place it still waits for its start.
+        if ((mStateBeforeBackground == STATE_PLAYING || mStateBeforeBackground == STATE_APPLYING_ITEMS) &&
+            !mWarningNode)
             resumeGameObjects();
         AdmobManager::sharedManager()->hideAll();
         mGameState = mTextBox ? STATE_TEXTBOX : mStateBeforeBackground;
@@ -638,26 +712,119 @@ void GameLayer::gameOverProcess() {
 // ---- buttons ----
 
 void GameLayer::onEdit(Object*, ControlEvent) {
-    if (mGameState != STATE_PLAYING) return;
+    if (mGameState != STATE_PLAYING || mStageChangePending) return;
     DataManager::sharedManager()->setEditingMapData(cellList());
     Utils::replaceScene(TransitionCrossFade::create(0.25f, CreateMapScene::create()));
 }
 
-// Interim: the handlers, answers and touch callbacks of the screens not built
-// yet do nothing.
+void GameLayer::onBtnChat(Object*) {
+    if (mGameState != STATE_PLAYING || mWarningNode || QVChatManager::GetChatDialog() || mStageChangePending) return;
+    DataManager* dm = DataManager::sharedManager();
+    if (!QVChatManager::IsChatOn()) {
+        QVGameMsgBox::sharedInstance()->show(nullptr, 0, dm->getLocalizedString("notice").c_str(),
+                                             dm->getLocalizedString("str.chat.not.availalbe.message").c_str(),
+                                             dm->getLocalizedString("ok").c_str(), nullptr);
+        return;
+    }
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ccbResources/uiChat.plist");
+    SoundManager::sharedManager()->playFX(FX_BUTTON);
+    const std::string domain = NoloUtil::getCurrentLanguageCode() == "ko" ? "korea" : "others";
+    QVChatManager::SetProperties(dm->getMaxChannel(), dm->getMaxUser(), "tumbleroo", domain, dm->messageFadeTime());
+    QVChatManager::SetUserGrade(dm->getUserGrade(), dm->getUserSelectedCostume());
+    // Only a window or dialog that came up takes the touches; otherwise the
+    // screen would stay frozen with nothing to close.
+    if (QVChatManager::ShowChatDialog(this, this, getContentSize(), 20, 110, 2)) {
+        setTouchEnabled(false);
+        mGameState = STATE_DIALOG;
+    }
+}
+
+void GameLayer::onDialogClose(Node* dialog) {
+    if (!dialog) return;
+    const int tag = dialog->getTag();
+    if (tag == QVChatManager::GetChatDialogTag()) {
+        // The chat removes its own window.
+        QVChatManager::HideChatDialog();
+        setTouchEnabled(true);
+    } else if (tag == QVChatManager::GetNickNameDialogTag()) {
+        setTouchEnabled(true);
+        QVChatManager::ResetNickDialog();
+        dialog->removeFromParentAndCleanup(true);
+    } else {
+        dialog->removeFromParentAndCleanup(true);
+    }
+    mGameState = STATE_PLAYING;
+}
+
+void GameLayer::onDialogClicked(Node* dialog, int) {
+    if (!dialog) return;
+    Ref<Node> keep(dialog);
+    if (dialog->getTag() == QVChatManager::GetNickNameDialogTag()) {
+        mGameState = STATE_PLAYING;
+        setTouchEnabled(true);
+        QVChatManager::ResetNickDialog();
+        DataManager::sharedManager()->saveUserData(true);
+        // The name exists now: the chat window opens.
+        onBtnChat(nullptr);
+    }
+    dialog->removeFromParentAndCleanup(true);
+}
+
+// The chat subsystem renames the player itself.
+void GameLayer::UpdateNickName(const std::string&) {}
+
+void GameLayer::checkMapCreator() {
+    DataManager* dm = DataManager::sharedManager();
+    if (dm->isEditorTestPlay) return;
+    std::string creator;
+    if (dm->getIsSpecialWorldSelected()) {
+        // A world without a record, or a stage past its list, has no creator.
+        const SpecialWorldInfo* world = dm->getSpecialWorldInfoByUid(dm->getSelectedSpecialWorldId());
+        const int stage = dm->getSelectedSpecialWorldStage();
+        if (world && stage >= 0 && static_cast<std::size_t>(stage) < world->creator.size())
+            creator = world->creator[static_cast<std::size_t>(stage)];
+    } else {
+        creator = dm->getMapCreator(currentStageUid());
+    }
+    Node* panel = getChildByTag(TAG_CREATOR_PANEL);
+    if (creator.empty()) {
+        if (panel) panel->setVisible(false);
+        return;
+    }
+    auto* label = dynamic_cast<LabelTTF*>(Utils::getChildByTagRecursive(this, TAG_CREATOR_LABEL));
+    if (!label) {
+        label = LabelTTF::create("", Utils::getFontName(), 30);
+        label->setHorizontalAlignment(TextAlignment::Center);
+        label->setVerticalAlignment(VerticalTextAlignment::Center);
+        label->setColor(Color3B(255, 255, 255));
+        label->setTag(TAG_CREATOR_LABEL);
+    }
+    // Downloaded text: formatted only when it holds one %s.
+    label->setString(Utils::formatLocalized(dm->getLocalizedString("format_map_creator"), creator));
+    if (!panel) {
+        const Size size = label->getContentSize();
+        panel = LayerColor::create(Color4B(0, 0, 0, 127), size.width + 20, size.height + 20);
+        panel->setAnchorPoint(Point(0, 0));
+        panel->setTag(TAG_CREATOR_PANEL);
+        addChild(panel, 80);
+        panel->addChild(label);
+    }
+    panel->setPosition(Point(0, 0));
+    label->setPosition(Point(panel->getContentSize().width / 2, panel->getContentSize().height / 2));
+    panel->setVisible(true);
+}
+
+// The pause menu comes with its own screen; until then the button does
+// nothing, and nothing resumes from it.
 void GameLayer::onPause(Object*) {}
-void GameLayer::onBtnChat(Object*) {}
-void GameLayer::checkMapCreator() {}
-void GameLayer::removeTextBox(Node*) {}
+// The screen shows its boxes without an answer to wait for.
 void GameLayer::onQVGameMsgBoxResult(int, int) {}
 void GameLayer::onTutorialClose() {
     gameRealStart();
 }
+// Never registered with the Facebook manager: never called.
 void GameLayer::fbPostWallCompleted(bool) {}
 void GameLayer::fbPostPhotoComplted(bool) {}
-void GameLayer::UpdateNickName(const std::string&) {}
-void GameLayer::onDialogClicked(Node*, int) {}
-void GameLayer::onDialogClose(Node*) {}
 void GameLayer::onResume(int) {}
 
 // ---- collision world ----
@@ -1100,7 +1267,8 @@ void GameLayer::touchesBegan(Set* touches) {
         mTextBox->onTouch();
         return;
     }
-    if (!mBall) return;
+    // The warning of a stage loaded in place runs in the playing state.
+    if (!mBall || mWarningNode) return;
 
     const int direction =
         TouchSteering::sideOf(touch->getLocationInView().x, Director::getInstance()->getWinSize().width);

@@ -145,7 +145,12 @@ public:
     // ---- start ----
     void gameStartOrTutorialStart();
     void gameRealStart();
+    // The scutepi warning, once it has been shown the story, then the
+    // tutorial step.
     void showAndRemoveWarning();
+    // Counts the warning down, every frame while it is up.
+    void checkWarningCount(float dt);
+    // The current story line in its box, or the tutorial step.
     void showTextDialog();
 
     // ---- frames ----
@@ -288,7 +293,7 @@ private:
     bool mSkipNextFrame = false;
     bool mGameOverPending = false;
     engine::Ref<engine::Node> mWarningNode;
-    [[maybe_unused]] float mWarningTimeLeft = 0;
+    float mWarningTimeLeft = 0;
     // What the background interrupted, put back in the foreground.
     GameState mStateBeforeBackground = STATE_PLAYING;
     // The entering transition ended behind the resume overlay; the start

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "GameLayer.h"
+#include "PauseMenu.h"
 #include "TextBox.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/text/LabelTTF.h"
@@ -29,6 +30,11 @@ struct GameLayerTestAccess {
     static bool& adTimeoutEnabled(GameLayer* l) { return l->mAdTimeoutEnabled; }
     static engine::Ref<TextBox>& textBox(GameLayer* l) { return l->mTextBox; }
     static engine::Ref<engine::Node>& warningNode(GameLayer* l) { return l->mWarningNode; }
+    static float& warningTimeLeft(GameLayer* l) { return l->mWarningTimeLeft; }
+    static std::vector<StageDialogLine>& textBoxLines(GameLayer* l) { return l->mTextBoxLines; }
+    static int& textBoxIndex(GameLayer* l) { return l->mTextBoxIndex; }
+    static bool& stageChangePending(GameLayer* l) { return l->mStageChangePending; }
+    static engine::Ref<PauseMenu>& pauseMenu(GameLayer* l) { return l->mPauseMenu; }
     static std::vector<engine::Ref<MapData>>& mapData(GameLayer* l) { return l->mMapData; }
     static TouchSteering& steering(GameLayer* l) { return l->mTouchSteering; }
     static CollisionWorld& world(GameLayer* l) { return l->mCollisionWorld; }

@@ -9,6 +9,7 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/textures/Image.h"
+#include "engine/textures/SpriteFrameCache.h"
 #include "support/GLTest.h"
 #include "support/jvm/PlayDriver.h"
 
@@ -34,6 +35,17 @@ protected:
         const engine::Point off = d->getViewOffset();
         return gl()->readPixel(static_cast<int>(std::floor(design.x * d->getViewScaleX() + off.x)),
                                static_cast<int>(std::floor(design.y * d->getViewScaleY() + off.y)));
+    }
+    // The colour of a frame of a sheet at an offset from its middle (y up).
+    static engine::Color4B framePixel(const std::string& sheet, const std::string& frame, int dx = 0, int dy = 0) {
+        engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance()->spriteFrameByName(frame);
+        engine::Image image;
+        if (!f || !image.initWithFile(sheet)) return engine::Color4B(0, 0, 0, 0);
+        const engine::Rect& r = f->getRectInPixels();
+        const int x = static_cast<int>(r.getMidX()) + dx;
+        const int y = static_cast<int>(r.getMidY()) - dy;
+        const std::uint8_t* p = &image.getData()[(static_cast<std::size_t>(y) * image.getWidth() + x) * 4];
+        return engine::Color4B(p[0], p[1], p[2], p[3]);
     }
     // The screen as drawn last, as a PNG without alpha.
     static bool saveScreenshot(const std::string& path) {

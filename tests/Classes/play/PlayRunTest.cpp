@@ -157,6 +157,7 @@ TEST_F(PlayRunTest, AFallInTestPlayRebuildsSoonAfter) {
 TEST_F(PlayRunTest, TheFirstStageTeachesBothHands) {
     selectStage(kWorld01, 0);
     GameLayer* game = open();
+    passStory();
     auto tagged = [game](int tag) { return Utils::getChildByTagRecursive(game, tag); };
     ASSERT_TRUE(runUntil([&] { return tagged(TAG_START_TUTORIAL) != nullptr; }));
     frames(5);

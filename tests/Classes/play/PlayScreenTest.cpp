@@ -184,6 +184,7 @@ TEST_F(PlayScreenTest, TheFirstStageTeachesTheControlsOnEveryVisit) {
         if (cleared) dm->addClearedStage("stage.w1.s1");
         selectStage(kWorld01, 0);
         GameLayer* game = open();
+        passStory();
         Node* overlay = tagged(TAG_START_TUTORIAL);
         ASSERT_NE(overlay, nullptr);
         EXPECT_EQ(overlay->getParent(), game);
@@ -211,6 +212,7 @@ TEST_F(PlayScreenTest, KoreanStartTutorialAndNarrowScreen) {
     useFrame(1024, 768);
     selectStage(kWorld01, 0);
     open();
+    passStory();
     Node* overlay = tagged(TAG_START_TUTORIAL);
     ASSERT_NE(overlay, nullptr);
     const char* frames[] = {"tutorial_text01_ko.png", "tutorial_text02_ko.png", "tutorial_text03_ko.png"};

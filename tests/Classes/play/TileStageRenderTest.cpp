@@ -5,25 +5,12 @@
 #include "Bullet.h"
 #include "DataManager.h"
 #include "PlayRenderFixture.h"
-#include "engine/textures/SpriteFrameCache.h"
 
 using namespace engine;
 
 namespace {
 
 using TileStageRenderTest = PlayRenderTest;
-
-// The colour of a frame of a sheet at an offset from its middle (y up).
-Color4B framePixel(const std::string& sheet, const std::string& frame, int dx = 0, int dy = 0) {
-    SpriteFrame* f = SpriteFrameCache::getInstance()->spriteFrameByName(frame);
-    Image image;
-    if (!f || !image.initWithFile(sheet)) return Color4B(0, 0, 0, 0);
-    const Rect& r = f->getRectInPixels();
-    const int x = static_cast<int>(r.getMidX()) + dx;
-    const int y = static_cast<int>(r.getMidY()) - dy;
-    const std::uint8_t* p = &image.getData()[(static_cast<std::size_t>(y) * image.getWidth() + x) * 4];
-    return Color4B(p[0], p[1], p[2], p[3]);
-}
 
 TEST_F(TileStageRenderTest, ABulletInFlightIsDrawn) {
     selectStage(0, 7);

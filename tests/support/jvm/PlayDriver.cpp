@@ -16,6 +16,7 @@
 #include "BuilderLoader.h"
 #include "MapTile.h"
 #include "NoloUtil.h"
+#include "TextBox.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Transition.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -165,6 +166,22 @@ GameLayer* PlayTest::layer() const {
 
 void PlayTest::back() {
     TouchInjector::back();
+}
+
+TextBox* PlayTest::textBox() const {
+    if (GameLayer* l = layer())
+        for (Node* child : l->getChildren())
+            if (auto* box = dynamic_cast<TextBox*>(child)) return box;
+    return nullptr;
+}
+
+void PlayTest::passStory() {
+    TouchInjector touch;
+    for (int i = 0; i < 100 && textBox(); ++i) {
+        touch.tap(Point(568, 320));
+        frame();
+    }
+    EXPECT_EQ(textBox(), nullptr) << "the story does not end";
 }
 
 std::vector<GameObject*> PlayTest::objects() const {

@@ -13,6 +13,7 @@
 #include "support/jvm/JavaSide.h"
 
 class DataManager;
+class TextBox;
 
 namespace testsupport {
 
@@ -60,6 +61,12 @@ protected:
     static void back();
     void background() { app->applicationDidEnterBackground(); }
     void foreground() { app->applicationWillEnterForeground(); }
+
+    // Taps through the stage's story text boxes, a frame after each tap (the
+    // first tap of a line shows it whole, the second brings the next).
+    void passStory();
+    // The story box on the play layer, or null.
+    TextBox* textBox() const;
 
     // Direct children of the play layer.
     std::vector<GameObject*> objects() const;
