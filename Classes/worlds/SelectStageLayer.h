@@ -91,8 +91,10 @@ public:
     // The stage button of index i; null when there is none.
     engine::MenuItemSprite* stageButton(int index) const;
 
-private:
+    // The drop-in's timer for showFriendPhoto.
     void showFriendPhotoAfterDrop(float);
+
+private:
     void showClearCount(int count);
     void setBackground(const std::string& worldId);
 
