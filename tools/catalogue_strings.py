@@ -141,7 +141,7 @@ STRINGS = [
      "이 코스튬은 광산에서 다이아몬드를 x%.1f 얻어요."),
     ("format_hit_weight_dialog", "This costume hits x%.1f in the mine.", "이 코스튬은 광산에서 x%.1f로 두드려요."),
     ("clear_players", "%d players cleared this stage", "%d명이 이 스테이지를 깼어요"),
-    ("hell_mode_all_clear", "You cleared %d hell worlds!", "지옥 월드 %d개를 깼어요!"),
+    ("hell_mode_all_clear", "%d players cleared this hell!", "%d명이 이 지옥을 모두 깼어요!"),
     ("purchase_costume_by_diamond", "Buy this costume for %d diamonds?", "다이아몬드 %d개로 이 코스튬을 살까요?"),
     ("purchase_costume_completed", "You now own the %s costume.", "이제 %s 코스튬을 가졌어요."),
     ("subtitle_agit_share", "Share and get %d diamonds", "공유하고 다이아몬드 %d개 받기"),

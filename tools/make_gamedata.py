@@ -81,15 +81,16 @@ def stage_records():
 def special_worlds():
     every_day = [0, 1, 2, 3, 4, 5, 6]
 
-    def stage_world(uid, name, name_ko, days, count, difficulty):
+    def stage_world(uid, name, name_ko, days, count, difficulty, share_every=0):
+        # With share_every n, every n-th stage pays nothing for sharing.
         return {"type": "normal", "uid": uid, "open_date": "20200101", "close_date": "20501231",
                 "open_time": 0, "close_time": 2359, "difficulty": difficulty, "open_cost": 0,
                 "name": name, "name_ko": name_ko, "always_open": 0, "open_day": days,
-                "reward_clear": [2 + i % 3 for i in range(count)], "reward_share": [1] * count,
+                "reward_clear": [2 + i % 3 for i in range(count)], "reward_share": [0 if share_every and (i + 1) % share_every == 0 else 1 for i in range(count)],
                 "creator": ["Quill" if i % 2 == 0 else "Pebble" for i in range(count)]}
 
     data = {
-        "special01": stage_world("special01", "Daily Special", "매일 스페셜", every_day, 10, 2),
+        "special01": stage_world("special01", "Daily Special", "매일 스페셜", every_day, 10, 2, share_every=4),
         "special02": stage_world("special02", "Weekend Special", "주말 스페셜", [0, 6], 3, 3),
         "specialmine": {"type": "mine", "uid": "specialmine", "open_date": "20200101", "close_date": "20501231",
                         "open_time": 0, "close_time": 2359, "difficulty": 1, "open_cost": 10,

@@ -242,7 +242,7 @@ public:
     void addFriendPhoto() {}
     void refreshFriendPhoto() {}
     void fbGetFriendListFinished() {}
-    void fbFetchedNewPhoto(const std::string&) {}
+    void fbFetchedNewPhoto(const char*) override {}
     void fbFetchedNewRequest() {}
     void fbIncomingRequest(int) {}
     void fbSendInviteCompleted(const std::string&) {}

@@ -13,6 +13,8 @@ public:
     virtual void fbPostPhotoComplted(bool /*ok*/) {}
     virtual void fbUserDetailCallback(bool /*ok*/, FacebookUser /*user*/) {}
     virtual void fbPlayerRegisterFail() {}
+    // A friend's picture has arrived. Interim: the manager does not send it.
+    virtual void fbFetchedNewPhoto(const char* /*fbId*/) {}
 
 protected:
     ~FBDelegate() = default;

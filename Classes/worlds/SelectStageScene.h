@@ -1,10 +1,16 @@
 #pragma once
 
 #include "BaseScene.h"
+#include "BuilderLoader.h"
+#include "SelectStageLayer.h"
 
-// The scene of a world's stage list. Interim: an empty scene the play screen
-// can leave to; the full stage list replaces it.
+using SelectStageSceneBuilderLoader = BuilderLoader<SelectStageLayer>;
+
+// The scene of a world's stage list: reads "ui/ui_select_stage.ccbi", whose
+// root is the SelectStageLayer.
 class SelectStageScene : public BaseScene {
 public:
-    static SelectStageScene* create() { return engine::createAutoreleased<SelectStageScene>(); }
+    static SelectStageScene* create();
+    ~SelectStageScene() override;
+    bool init() override;
 };

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "BaseScene.h"
+#include "BuilderLoader.h"
+#include "SpecialWorldSelectStageLayer.h"
 
-// The scene of a special world's stage list. Interim: an empty scene the play
-// screen can leave to; the full stage list replaces it.
+using SpecialWorldSelectStageSceneBuilderLoader = BuilderLoader<SpecialWorldSelectStageLayer>;
+
+// The scene of a special world's stage list: reads
+// "ui/ui_select_stage_special_world.ccbi", whose root is the
+// SpecialWorldSelectStageLayer.
 class SpecialWorldSelectStageScene : public BaseScene {
 public:
-    static SpecialWorldSelectStageScene* create() {
-        return engine::createAutoreleased<SpecialWorldSelectStageScene>();
-    }
+    static SpecialWorldSelectStageScene* create();
+    ~SpecialWorldSelectStageScene() override;
+    bool init() override;
 };
