@@ -374,7 +374,10 @@ def frame_lists(catalogue):
     for uid in catalogue["costume_set"]["order"]:
         c = catalogue["costume_set"]["data"][uid]
         add("ui003", c["icon"], 96, 96)
-        add("ui003", c["dialog_prefix"] + "01.png", 160, 160)
+        # The story text boxes' speaker pictures: in a sheet the play screen
+        # loads itself, since the screen changes before it let go of frames
+        # nothing showed.
+        add("ui005", c["dialog_prefix"] + "01.png", 160, 160)
     for uid in catalogue["shop_costume"]["order"]:
         o = catalogue["shop_costume"]["data"][uid]
         for key in ("bg_image", "bg_effect_image", "diamond_image"):

@@ -140,6 +140,10 @@ TEST_F(StageStartTest, HellStagesShowNoStory) {
 
 TEST_F(StageStartTest, TheCatalogueLinesAreShownInTheirBoxes) {
     selectStage(kWorld01, 0);  // stage.w1.s1: "Hello", on the left
+    // A screen change lets go of every frame nothing shows, so the sheet the
+    // catalogue loaded at the title may be gone by now: the speaker's picture
+    // must come from a sheet the play screen loads itself.
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ccbResources/ui003.plist");
     GameLayer* game = open();
     TextBox* box = textBox();
     ASSERT_NE(box, nullptr);
@@ -156,7 +160,9 @@ TEST_F(StageStartTest, TheCatalogueLinesAreShownInTheirBoxes) {
     EXPECT_FALSE(box->mIronEye->isVisible());
     EXPECT_FALSE(box->mIronBack->isVisible());
     EXPECT_EQ(box->mTextLabel->getFontName(), Utils::getFontName());
-    EXPECT_TRUE(box->mImage->isFrameDisplayed(SpriteFrameCache::getInstance()->spriteFrameByName("dialog_player01.png")));
+    SpriteFrame* speaker = SpriteFrameCache::getInstance()->spriteFrameByName("dialog_player01.png");
+    ASSERT_NE(speaker, nullptr);
+    EXPECT_TRUE(box->mImage->isFrameDisplayed(speaker));
     EXPECT_EQ(LayerAccess::gameState(game), STATE_TEXTBOX);
     EXPECT_TRUE(objectsPaused());
     for (const char* file : {"ui/ui_textbox_left.ccbi", "ui/ui_textbox_right.ccbi"}) {
