@@ -335,6 +335,9 @@ void MainMenuLayer::onBuy(Object*) {
 void MainMenuLayer::showDiamondShop() {
     if (mListPanel) return;
     mMenuState = MENU_CASH_LIST;
+    // The cross-fade that brought the menu in let go of the frames nothing
+    // showed then, the panel's and its rows' among them.
+    loadSheets();
     Node* panel = Node::create();
 
     LayerColor* dim = LayerColor::create(Color4B(208, 233, 244, 204), 1136, 1136);
