@@ -242,6 +242,8 @@ public:
     void onFreeDiamond(engine::Object* sender);
     // The offer wall granted diamonds: the label follows 0.5 s later.
     void onTnkPurchaseItem() override;
+
+    // ---- more interim hooks: empty ----
     // Daily and returning-player rewards; AppDelegate asks on every return
     // to the foreground.
     virtual void checkLocalpushReward() {}
