@@ -15,14 +15,6 @@ using engine::String;
 using namespace datamanager;
 using namespace datatree;
 
-namespace {
-
-// The diamond shop's social kind of the free-diamond row, SOCIAL_FREE_DIAMONDS
-// of the shop's kinds (the shop names them).
-constexpr int kSocialFreeDiamonds = 3;
-
-}  // namespace
-
 void DataManager::makeEventCashItemMap(Dictionary* section) {
     mEventCashItemMap.clear();
     mEventCashPidMap.clear();
@@ -74,7 +66,7 @@ std::vector<CashItem> DataManager::getCashItemList() {
     free.icon_file = "diamond_5.png";
     free.btn_file = "btn_freediamond.png";
     free.is_social_item = true;
-    free.social_type = kSocialFreeDiamonds;
+    free.social_type = SOCIAL_FREE_DIAMONDS;
     list.push_back(std::move(free));
 
     const std::string language = NoloUtil::getCurrentLanguageCode();

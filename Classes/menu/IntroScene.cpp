@@ -2,8 +2,13 @@
 
 #include "Ball.h"
 #include "Bullet.h"
+#include "CashItemCell.h"
 #include "Dialog.h"
 #include "Effect.h"
+#include "FBFriendAskCell.h"
+#include "FBFriendCell.h"
+#include "FBFriendInviteCell.h"
+#include "FBRequestCell.h"
 #include "IntroLayer.h"
 #include "BuilderLoader.h"
 #include "Loading.h"
@@ -23,9 +28,9 @@ struct LoaderRow {
 
 // One row per shared class, in registration order. Still to come with their
 // screens, at their places: "DailyRewardDialog",
-// "UnlockDialog" and "UnlockHellDialog" (after "Dialog"), "GameItemCell",
-// "CashItemCell", "ShopCostumeCell", the four friend rows and "PopupPippet"
-// (after "Effect").
+// "UnlockDialog" and "UnlockHellDialog" (after "Dialog"), "GameItemCell"
+// (after "Effect"), "ShopCostumeCell" (after "CashItemCell") and
+// "PopupPippet" (after the friend rows).
 const LoaderRow kLoaderRows[] = {
     {"IntroScene", [] { registerBuilderLoader<IntroLayer>("IntroScene"); }},
     {"Ball", [] { registerBuilderLoader<Ball, GameObjectLoader>("Ball"); }},
@@ -34,6 +39,11 @@ const LoaderRow kLoaderRows[] = {
     {"Dialog", [] { registerBuilderLoader<Dialog, engine::NodeLoader>("Dialog"); }},
     {"Bullet", [] { registerBuilderLoader<Bullet, GameObjectLoader>("Bullet"); }},
     {"Effect", [] { registerBuilderLoader<Effect, engine::NodeLoader>("Effect"); }},
+    {"CashItemCell", [] { registerBuilderLoader<CashItemCell, engine::NodeLoader>("CashItemCell"); }},
+    {"FBRequestCell", [] { registerBuilderLoader<FBRequestCell, engine::NodeLoader>("FBRequestCell"); }},
+    {"FBFriendCell", [] { registerBuilderLoader<FBFriendCell, engine::NodeLoader>("FBFriendCell"); }},
+    {"FBFriendInviteCell", [] { registerBuilderLoader<FBFriendInviteCell, engine::NodeLoader>("FBFriendInviteCell"); }},
+    {"FBFriendAskCell", [] { registerBuilderLoader<FBFriendAskCell, engine::NodeLoader>("FBFriendAskCell"); }},
     {"Loading", [] { registerBuilderLoader<Loading>("Loading"); }},
 };
 

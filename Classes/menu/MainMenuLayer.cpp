@@ -19,6 +19,7 @@
 #include "QVGameUtils.h"
 #include "SelectStageScene.h"
 #include "SoundManager.h"
+#include "TNKManager.h"
 #include "Utils.h"
 #include "strutil.h"
 #include "engine/actions/EaseActions.h"
@@ -427,6 +428,8 @@ void MainMenuLayer::onExit() {
     if (facebook->getDelegate() == this) facebook->setDelegate(nullptr);
     PlayerAPIManager* players = PlayerAPIManager::sharedManager();
     if (players->getDelegate() == this) players->setDelegate(nullptr);
+    TNKManager* wall = TNKManager::sharedManager();
+    if (wall->delegate == this) wall->delegate = nullptr;
     BaseLayer::onExit();
 }
 

@@ -62,6 +62,18 @@ enum MainMenuTag {
     MAINMENU_TAG_EVENT_MARK = 2343,
 };
 
+// The tag of the list panel's row content, by list; and the settings' text
+// panel.
+enum MainMenuCellTag {
+    MAINMENU_CELL_TAG_COSTUME = 949,
+    MAINMENU_TAG_TEXT_PANEL = 989,
+    MAINMENU_CELL_TAG_ASK = 994,
+    MAINMENU_CELL_TAG_INVITE = 995,
+    MAINMENU_CELL_TAG_FRIEND = 996,
+    MAINMENU_CELL_TAG_REQUEST = 997,
+    MAINMENU_CELL_TAG_CASH = 999,
+};
+
 // Children of a world button.
 enum WorldButtonTag {
     WORLD_BUTTON_TAG_CLEARED = 990,
@@ -196,22 +208,42 @@ public:
     // ---- interim hooks of the features still to come: empty ----
     // Costume shop.
     virtual void costumeCheck() {}
-    void onBtnCostume(engine::Object*) {}
+    virtual void onBtnCostume(engine::Object*) {}
     void onQVGameMsgBoxResult(int, int) override {}
     void showDialog() {}
-    // Diamond shop, offer wall and the list panel.
-    void onBuy(engine::Object*) {}
-    void showDiamondShop() {}
-    void onFreeDiamond(engine::Object*) {}
-    void onTnkPurchaseItem() override {}
-    engine::Size cellSizeForTable(NoloTableView*) override { return engine::Size(); }
-    engine::TableCell* tableCellAtIndex(NoloTableView*, unsigned) override { return nullptr; }
-    unsigned numberOfCellsInTableView(NoloTableView*) override { return 0; }
-    void tableCellTouched(NoloTableView*, engine::TableCell*) override {}
-    void tableCellHighlight(NoloTableView*, engine::TableCell*) override {}
-    void tableCellUnhighlight(NoloTableView*, engine::TableCell*) override {}
-    virtual void onCloseTableView(engine::Object*) {}
-    void onCloseScrollView(engine::Object*) {}
+
+    // ---- the list panel (one at a time; mMenuState says which list) ----
+    // What the table is answered in one state; other states answer 0 x 0,
+    // no rows and an empty row.
+    struct ListRowSpec {
+        engine::Size size;
+        const char* layoutFile = nullptr;
+        engine::Point position;
+        int childTag = engine::Node::kInvalidTag;
+    };
+    static ListRowSpec listRowSpec(MainMenuState state);
+    // A friend's stage as the ranking shows it: the progress markers become
+    // the catalogue's first ("no_cleared_stage") or last ("all_cleared") stage.
+    static std::string rankingStageUid(const std::string& uid);
+    engine::Size cellSizeForTable(NoloTableView* table) override;
+    engine::TableCell* tableCellAtIndex(NoloTableView* table, unsigned index) override;
+    unsigned numberOfCellsInTableView(NoloTableView* table) override;
+    void tableCellTouched(NoloTableView* table, engine::TableCell* cell) override;
+    void tableCellHighlight(NoloTableView* table, engine::TableCell* cell) override;
+    void tableCellUnhighlight(NoloTableView* table, engine::TableCell* cell) override;
+    // Every list panel's close button; the lists also call it with no sender.
+    virtual void onCloseTableView(engine::Object* sender);
+    // The close button of the settings' credits panel.
+    void onCloseScrollView(engine::Object* sender);
+
+    // ---- the diamond shop and the offer wall ----
+    void onBuy(engine::Object* sender);
+    void showDiamondShop();
+    void onFreeDiamond(engine::Object* sender);
+    // The offer wall granted diamonds: the label follows 0.5 s later.
+    void onTnkPurchaseItem() override;
+
+    // ---- more interim hooks: empty ----
     // Daily and returning-player rewards; AppDelegate asks on every return
     // to the foreground.
     virtual void checkLocalpushReward() {}
@@ -314,6 +346,12 @@ private:
     void scrollToPendingWorld();
     void bounceInSpecialWorlds();
     void showWorldUnlockDialogLater(float dt);
+    void updateDiamondLabelLater(float dt);
+    // The row's content under the state's tag, when it is of that class.
+    template <typename T>
+    T* rowContent(engine::TableCell* cell) const;
+    void fillRow(engine::TableCell* cell, unsigned index);
+    void fillRankingRow(engine::TableCell* cell, unsigned index);
     // The 1-based catalogue position of the furthest cleared normal stage.
     static int furthestClearedOrder();
     bool worldTouchesAct() const;

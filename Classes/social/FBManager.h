@@ -45,6 +45,10 @@ public:
     void setCallListener(CallListener* listener) { mCallListener = listener; }
     CallListener* getCallListener() const { return mCallListener; }
 
+    // Sends nothing and nothing answers; interim: counted, for tests.
+    void sendInviteTo(const std::string& /*facebookId*/) { ++mSendInviteToCalls; }
+    int getSendInviteToCalls() const { return mSendInviteToCalls; }
+
     // Interim: the player server's Facebook registration sync has ended; only
     // counted, for tests, until the full manager acts on it.
     void playerRegisterFinished() { ++mPlayerRegisterFinishedCalls; }
@@ -61,4 +65,5 @@ private:
     engine::Node* mParentNode = nullptr;
     CallListener* mCallListener = nullptr;
     int mPlayerRegisterFinishedCalls = 0;
+    int mSendInviteToCalls = 0;
 };

@@ -28,3 +28,8 @@ void TNKManager::applicationStarted() {
 }
 
 void TNKManager::queryPoint() { AdBridge::sharedManager()->queryPoints(); }
+
+void TNKManager::showAdList() {
+    queryPoint();
+    AdBridge::sharedManager()->showAdList();
+}

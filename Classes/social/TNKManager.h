@@ -3,8 +3,8 @@
 #include "TNKDelegate.h"
 #include "engine/base/Object.h"
 
-// The offer-wall manager. Interim: only the two answers of the activity; the
-// diamond grant, the start-up and the offer wall itself come with the full
+// The offer-wall manager. Interim: the two answers of the activity, the
+// start-up and opening the wall; the diamond grant comes with the full
 // manager, which replaces this class.
 class TNKManager : public engine::Object {
 public:
@@ -13,6 +13,8 @@ public:
     void applicationStarted();
     // The points come back as onReturnQueryPoint.
     void queryPoint();
+    // Asks for the points earned so far, then opens the offer wall.
+    void showAdList();
 
     // Not owned; a screen assigns itself before it opens the offer wall.
     TNKDelegate* delegate = nullptr;

@@ -1,0 +1,5 @@
+#include "FBFriendAskCell.h"
+
+FBFriendAskCell* FBFriendAskCell::create() {
+    return engine::createAutoreleased<FBFriendAskCell>();
+}

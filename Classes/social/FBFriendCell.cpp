@@ -1,0 +1,5 @@
+#include "FBFriendCell.h"
+
+FBFriendCell* FBFriendCell::create() {
+    return engine::createAutoreleased<FBFriendCell>();
+}

@@ -1,0 +1,5 @@
+#include "FBFriendInviteCell.h"
+
+FBFriendInviteCell* FBFriendInviteCell::create() {
+    return engine::createAutoreleased<FBFriendInviteCell>();
+}

@@ -1,0 +1,5 @@
+#include "FBRequestCell.h"
+
+FBRequestCell* FBRequestCell::create() {
+    return engine::createAutoreleased<FBRequestCell>();
+}
