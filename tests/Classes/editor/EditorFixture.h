@@ -29,7 +29,6 @@ public:
         return layer->mStageName;
     }
     static void bindBackground(CreateMapLayer* layer, engine::Sprite* sprite) { layer->mBgImage = sprite; }
-    static int restarts(CreateMapLayer* layer) { return layer->mRestartCount; }
     static engine::LayerColor* highlight(CreateMapLayer* layer) { return layer->mPaletteHighlight; }
     static std::vector<engine::Ref<engine::Action>>& previewActions(CreateMapLayer* layer) {
         return layer->mPreviewActions;
@@ -157,6 +156,15 @@ protected:
         std::vector<testsupport::JavaCall> shown = boxes();
         return shown.empty() ? "" : shown.back().name;
     }
+
+    // A stand-in bullet: a restart of the previews sweeps every bullet away,
+    // so whether it is still on the layer tells whether one ran.
+    engine::Ref<engine::Node> plantBullet() const {
+        engine::Ref<engine::Node> marker(engine::Node::create());
+        editor->addChild(marker, 0, CreateMapLayer::TAG_EDITOR_BULLET);
+        return marker;
+    }
+    static bool swept(const engine::Ref<engine::Node>& marker) { return marker->getParent() == nullptr; }
 
     CreateMapLayer* editor = nullptr;
     engine::LabelTTF* label = nullptr;
