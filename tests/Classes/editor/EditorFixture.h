@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "BaseLayer.h"
 #include "CreateMapLayer.h"
+#include "CreateMapScene.h"
 #include "DataManager.h"
 #include "FDFileManager.h"
 #include "JsonTreeConverter.h"
@@ -33,6 +35,8 @@ public:
     static std::vector<engine::Ref<engine::Action>>& previewActions(CreateMapLayer* layer) {
         return layer->mPreviewActions;
     }
+    static engine::LabelTTF* stageName(CreateMapLayer* layer) { return layer->mStageName; }
+    static engine::Sprite* background(CreateMapLayer* layer) { return layer->mBgImage; }
 };
 
 // The editor layer built in code on a running scene, over the content pack
@@ -77,6 +81,22 @@ protected:
             director->runWithScene(shown);
         }
         Base::frame();
+        return editor;
+    }
+
+    // Shows a new editor scene, read from its layout, without a transition.
+    CreateMapLayer* openScreen() {
+        CreateMapScene* shown = CreateMapScene::create();
+        this->scene = shown;
+        engine::Director* director = engine::Director::getInstance();
+        if (director->getRunningScene()) {
+            director->replaceScene(shown);
+        } else {
+            director->runWithScene(shown);
+        }
+        Base::frame();
+        editor = dynamic_cast<CreateMapLayer*>(BaseLayer::getRunningLayer());
+        label = editor ? CreateMapLayerTestAccess::stageName(editor) : nullptr;
         return editor;
     }
 
