@@ -353,6 +353,7 @@ void CreateMapLayer::initMenu() {
         log(LogLevel::Debug, kTag, "mBgImage is not bound");
     } else if (Texture* texture = TextureCache::getInstance()->addImage(background)) {
         mBgImage->setTexture(texture);
+        mBgImage->setTextureRect(Rect(Point(0, 0), texture->getContentSize()));
     } else {
         log(LogLevel::Warn, kTag, "missing picture : %s", background.c_str());
     }

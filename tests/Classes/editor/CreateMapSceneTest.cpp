@@ -10,6 +10,7 @@
 #include "GameLayerTestAccess.h"
 #include "GameScene.h"
 #include "GridView.h"
+#include "MainMenuLayer.h"
 #include "MainMenuScene.h"
 #include "MsgBoxId.h"
 #include "SoundManager.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Transition.h"
 #include "engine/ui/ControlButton.h"
+#include "support/jvm/MenuDriver.h"
 
 using namespace engine;
 using testsupport::JavaSide;
@@ -549,6 +551,28 @@ TEST_F(CreateMapSceneTest, EveryScreenShapeShowsTheEditorAtTheSamePlace) {
             EXPECT_LE(high.y, visible.getMaxY());
         }
     }
+}
+
+class EditorDoorTest : public EditorTestBase<testsupport::MenuTest> {};
+
+TEST_F(EditorDoorTest, ADevelopersMainMenuShowsTheDoorWhichOpensTheEditorAtOnce) {
+    app->setKey2Str("editor_door", "1");
+    dm->setSelectedWorldIndex(5);
+    dm->setIsSpecialWorldSelected(true);
+    MainMenuLayer* menuLayer = openMenu();
+    ASSERT_NE(menuLayer, nullptr);
+    ControlButton* door = menuLayer->getBtnMapEdit();
+    ASSERT_NE(door, nullptr);
+    EXPECT_TRUE(door->isVisible());
+    door->sendActionsForControlEvents(control::kTouchUpInside);
+    testsupport::launcherFrame();
+    EXPECT_NE(dynamic_cast<CreateMapScene*>(Director::getInstance()->getRunningScene()), nullptr) << "no transition";
+    editor = dynamic_cast<CreateMapLayer*>(BaseLayer::getRunningLayer());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(dm->getSelectedWorldIndex(), 0);
+    EXPECT_FALSE(dm->getIsSpecialWorldSelected());
+    EXPECT_EQ(CreateMapLayerTestAccess::stageName(editor)->getString(), "File : ");
+    EXPECT_EQ(BackBtnManager::Inst()->getCurrHandler(), editor);
 }
 
 }  // namespace
