@@ -69,6 +69,7 @@ protected:
 };
 
 TEST_F(CreateMapSceneTest, EnteringBindsTheLayoutAndBuildsTheScreen) {
+    SoundManager::sharedManager()->stopBG();
     AudioEngine::getInstance()->reset();
     ASSERT_NE(openScreen(), nullptr);
     EXPECT_EQ(editor->getParent(), scene);
