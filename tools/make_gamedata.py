@@ -390,6 +390,10 @@ def frame_lists(catalogue):
     add("ui005", "trash.png", 48, 48)
     for w in range(1, 30):
         add("ui005", "block_blink_fill_world%02d.png" % w, 48, 48)
+    # The editor screen's controls (content/ui/ui_map_editor_new.ccbi).
+    add("ui005", "btn_editor.png", 100, 56)
+    for arrow in ("up", "down", "left", "right"):
+        add("ui005", "btn_editor_%s.png" % arrow, 40, 40)
     add("ui007", "diamond_5.png", 96, 96)
     add("ui007", "btn_freediamond.png", 180, 72)
     for uid in catalogue["game_item"]["order"]:

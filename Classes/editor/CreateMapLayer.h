@@ -5,21 +5,33 @@
 
 #include "BaseLayer.h"
 #include "EditorMap.h"
+#include "NoloTableView.h"
+#include "NoloTableViewDataSource.h"
+#include "NoloTableViewDelegate.h"
 #include "QVGameMsgBox.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Ref.h"
+#include "engine/layout/LayoutReader.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/text/LabelTTF.h"
+#include "engine/ui/ControlButton.h"
 
 namespace engine {
 class LayerColor;
 }
 
-// The level editor's layer: the palette, the grid's cell pictures, route
-// squares and overlays over the 960 x 640 editor area, centred on the
-// screen. The map's rules live in its EditorMap; the layer shows the boxes
-// and builds the pictures.
-class CreateMapLayer : public BaseLayer, public QVGameMsgBoxHandler {
+// The level editor's screen layer, root of "ui/ui_map_editor_new.ccbi": the
+// grid, the palette, the cell pictures, route squares, overlays and live
+// previews over the 960 x 640 editor area at (568, 320), the controls for
+// test play, files, reset, shift and back, and the file-list panel. The
+// map's rules live in its EditorMap; the layer shows the boxes and builds
+// the pictures.
+class CreateMapLayer : public BaseLayer,
+                       public engine::SelectorResolver,
+                       public engine::MemberAssigner,
+                       public QVGameMsgBoxHandler,
+                       public NoloTableViewDataSource,
+                       public NoloTableViewDelegate {
 public:
     // Node tags on the layer.
     static constexpr int TAG_EDITOR_PALETTE = 995;
@@ -36,6 +48,35 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
+
+    // ---- layout binding ----
+    engine::SelMenuHandler onResolveMenuSelector(engine::Object* target, const std::string& selectorName) override;
+    engine::SelControlHandler onResolveControlSelector(engine::Object* target,
+                                                       const std::string& selectorName) override;
+    bool onAssignMember(engine::Object* target, const std::string& memberName, engine::Node* node) override;
+
+    // ---- controls ----
+    void onStart(engine::Object* sender, engine::ControlEvent event);
+    void onSaveClick(engine::Object* sender, engine::ControlEvent event);
+    void onLoadClick(engine::Object* sender, engine::ControlEvent event);
+    void onReset(engine::Object* sender, engine::ControlEvent event);
+    void onBack(engine::Object* sender, engine::ControlEvent event);
+    void onRenameClick(engine::Object* sender, engine::ControlEvent event);
+    void onUp(engine::Object* sender, engine::ControlEvent event);
+    void onDown(engine::Object* sender, engine::ControlEvent event);
+    void onLeft(engine::Object* sender, engine::ControlEvent event);
+    void onRight(engine::Object* sender, engine::ControlEvent event);
+    void onFileListClose(engine::Object* sender, engine::ControlEvent event);
+    // The panel closes first; else the way back to the main menu.
+    void onBackBtnClicked() override;
+
+    // ---- the file list ----
+    engine::Size cellSizeForTable(NoloTableView* table) override;
+    engine::TableCell* tableCellAtIndex(NoloTableView* table, unsigned idx) override;
+    unsigned numberOfCellsInTableView(NoloTableView* table) override;
+    void tableCellTouched(NoloTableView* table, engine::TableCell* cell) override;
+    void scrollViewDidScroll(NoloScrollView* /*view*/) override {}
+    void scrollViewDidZoom(NoloScrollView* /*view*/) override {}
 
     // mCurrentFile = name; the label shows "File : %s".
     void updateStageLabel(const std::string& name);
@@ -62,11 +103,22 @@ public:
     void setRouteEnd(int row, int column);
     // Shifts the map one cell: 0 up, 1 down, 2 left, 3 right.
     void moveMapData(int direction);
-    // Interim: counts its calls until the previews exist.
+    // ---- previews ----
+    // Stops every preview and starts them again from the map.
     void restartAllAnimations();
+    // Back and forth between the two points, forever, at speed points a second.
+    void startEnemyAnimation(engine::Node* picture, const engine::Point& from, const engine::Point& to, float speed);
+    void startBlinkAnimation(engine::Node* picture, float delay);
+    void blink(engine::Node* picture);
+    void startSpikeMoveAnimation(engine::Node* picture, float delay);
+    void moveSpike(engine::Node* picture);
+    // One bullet from {"direction", "xPos", "yPos"}.
+    void startFireAnimation(engine::Object* dictionary);
+    void removeNode(engine::Node* node);
 
     const EditorMap& getEditorMap() const { return mEditorMap; }
     const std::string& getCurrentFile() const { return mCurrentFile; }
+    engine::Node* getFileListPanel() const { return mFileListPanel; }
 
     // The art world of the selection: its id, "world03" for a hell world.
     static std::string getArtWorld();
@@ -87,6 +139,11 @@ protected:
     void stopCannonPreview(int index);
     // Cannon previews, bullets, tile pictures and overlays.
     void clearMapPictures();
+    void stopPreviewActions();
+    void addDarkCells();
+    void openFileList();
+    // The entry at idx of the saved maps as they are now; "" past its end.
+    static std::string fileNameAt(unsigned idx);
 
     EditorMap mEditorMap;
     std::string mCurrentFile;
@@ -96,5 +153,4 @@ protected:
     engine::Ref<engine::LayerColor> mPaletteHighlight;
     engine::Ref<engine::LabelTTF> mStageName;
     engine::Ref<engine::Sprite> mBgImage;
-    int mRestartCount = 0;
 };

@@ -2,9 +2,11 @@
 
 #include "BaseScene.h"
 
-// The level editor's scene. Interim: an empty scene the play screen's edit
-// button can go to; the editor replaces it.
+// The level editor's scene: registers the editor's layer loader and reads
+// "ui/ui_map_editor_new.ccbi", whose root is the CreateMapLayer.
 class CreateMapScene : public BaseScene {
 public:
-    static CreateMapScene* create() { return engine::createAutoreleased<CreateMapScene>(); }
+    static CreateMapScene* create();
+    ~CreateMapScene() override;
+    bool init() override;
 };

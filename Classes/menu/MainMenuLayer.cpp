@@ -209,7 +209,11 @@ void MainMenuLayer::onEnter() {
     centreSelectedWorld();
 
     if (mIconNew) mIconNew->setVisible(false);
-    if (mBtnMapEdit) mBtnMapEdit->setVisible(false);
+    // The editor's door is not offered to players; a developer's launch
+    // shows it with the environment value "editor_door" set to "1".
+    auto* app = dynamic_cast<AppDelegate*>(Application::getInstance());
+    const bool editorDoor = app && std::string(app->getKey2Str("editor_door", "")) == "1";
+    if (mBtnMapEdit) mBtnMapEdit->setVisible(editorDoor);
 
     if (Node* mark = Utils::getChildByTagRecursive(this, MAINMENU_TAG_EVENT_MARK)) {
         raise(mark, kEventMarkZOrder);

@@ -18,7 +18,6 @@ constexpr const char* kMover = "{\"type\":12,\"start_point_row\":3,\"start_point
 
 class CreateMapLayerTest : public EditorTest {
 protected:
-    int restarts() const { return CreateMapLayerTestAccess::restarts(editor); }
     static bool isSquare(Node* node, const Color4B& colour) {
         auto* square = dynamic_cast<LayerColor*>(node);
         return square && square->getColor() == Color3B(colour.r, colour.g, colour.b) &&
@@ -163,7 +162,7 @@ TEST_F(CreateMapLayerTest, ValueTypesAskWithTheirPromptAndPlaceOnlyANumber) {
         EXPECT_EQ(cell(3, 3)->getDelay(), answer.second);
     }
     EXPECT_TRUE(log.contains("{\"type\":5}"));
-    const int before = restarts();
+    const Ref<Node> marker = plantBullet();
     for (const char* text : {"1.5 ", "abc", "", "nan", "1e39"}) {
         SCOPED_TRACE(text);
         JavaSide::clearCalls();
@@ -177,23 +176,25 @@ TEST_F(CreateMapLayerTest, ValueTypesAskWithTheirPromptAndPlaceOnlyANumber) {
     tapCell(4, 4);
     editor->onQVGameMsgInputBoxResult(1001, 0, "3");
     EXPECT_EQ(typeAt(4, 4), -1) << "cancelled";
-    EXPECT_EQ(restarts(), before);
+    EXPECT_FALSE(swept(marker)) << "no restart without a value";
 
     // The answer through the Java side.
     JavaSide::scriptMsgBoxAnswer(1, "0.25", MSGBOX_CELL_VALUE_INPUT);
     tapCell(5, 5);
     while (JavaSide::pendingCallbacks() > 0) JavaSide::pump();
     EXPECT_EQ(cell(5, 5)->getDelay(), 0.25f);
-    EXPECT_EQ(restarts(), before + 1);
+    EXPECT_TRUE(swept(marker)) << "the previews restarted";
 }
 
 TEST_F(CreateMapLayerTest, TheRocketAsksForItsFactorUntilANumberComes) {
     openEditor();
     pick(22);
     tapCell(2, 2);
-    const int before = restarts();
+    Ref<Node> marker = plantBullet();
     JavaSide::clearCalls();
     editor->onQVGameMsgInputBoxResult(1001, 1, "2");
+    EXPECT_TRUE(swept(marker)) << "restarted after the first value";
+    marker = plantBullet();
     EXPECT_EQ(typeAt(2, 2), 22);
     EXPECT_NE(tile(2, 2), nullptr) << "the rocket shows already";
     EXPECT_EQ(lastBox(), (std::vector<std::string>{"탈출속도 가중치 입력", "<null>", "1002"}));
@@ -209,7 +210,7 @@ TEST_F(CreateMapLayerTest, TheRocketAsksForItsFactorUntilANumberComes) {
     EXPECT_EQ(cell(2, 2)->getRotationSpeed(), 2.f);
     EXPECT_EQ(cell(2, 2)->getRocketFireWeightFactor(), 0.5f);
     EXPECT_EQ(cell(2, 2)->count(), 3u);
-    EXPECT_EQ(restarts(), before + 2);
+    EXPECT_TRUE(swept(marker)) << "and after the second";
 }
 
 TEST_F(CreateMapLayerTest, CannonInvincibilityAndRisingSpikeTakeTheirKeys) {
@@ -312,12 +313,12 @@ TEST_F(CreateMapLayerTest, RouteEndsDrawTheirSquaresAndEndPictures) {
         EXPECT_EQ(lastBox(), (std::vector<std::string>{"경로는 직선만 가능합니다.", "", "0"}));
         EXPECT_TRUE(editor->getEditorMap().isRouteMode());
     }
-    const int before = restarts();
+    const Ref<Node> marker = plantBullet();
     tapCell(3, 6);
     EXPECT_FALSE(editor->getEditorMap().isRouteMode());
     EXPECT_EQ(cell(3, 3)->getStartPoint(), GridPoint(3, 3));
     EXPECT_EQ(cell(3, 3)->getEndPoint(), GridPoint(3, 6));
-    EXPECT_EQ(restarts(), before + 1);
+    EXPECT_TRUE(swept(marker));
     std::vector<Node*> ends = overlays(3, 3);
     ASSERT_EQ(ends.size(), 2u);
     EXPECT_TRUE(shows(ends[0], "block_move_world01.png"));
@@ -426,7 +427,9 @@ TEST_F(CreateMapLayerTest, DrawingAWholeMapTurnsCannonsDrawsRoutesAndHandsOverAC
     EXPECT_EQ(tile(8, 0), nullptr);
     EXPECT_TRUE(log.contains("no picture for type 30"));
     EXPECT_EQ(tile(9, 0), nullptr);
-    EXPECT_EQ(restarts(), 1);
+    std::vector<int> previews;
+    for (const Ref<Action>& action : CreateMapLayerTestAccess::previewActions(editor)) previews.push_back(action->getTag());
+    EXPECT_EQ(previews, (std::vector<int>{997, 998, 999})) << "the three cannons preview";
     EXPECT_FALSE(editor->getEditorMap().isRouteMode());
 
     const std::vector<MapData*> handed = dm->getEditingMapData();
@@ -445,9 +448,9 @@ TEST_F(CreateMapLayerTest, AShiftRebuildsThePicturesAndLeavesTheHandedOverMapAlo
     giveMap(map({{3 * 20 + 2, kMover}, {12 * 20 + 1, "{\"type\":2}"}, {5 * 20 + 5, "{\"type\":25,\"delay\":1}"}}));
     openEditor();
     const std::string handedBefore = JsonTreeConverter::sharedConverter()->strFrom(dm->getEditingMapData()[62]);
-    const int before = restarts();
+    const Ref<Node> marker = plantBullet();
     editor->moveMapData(3);
-    EXPECT_EQ(restarts(), before + 1);
+    EXPECT_TRUE(swept(marker));
     EXPECT_EQ(typeAt(3, 3), 12);
     EXPECT_EQ(cell(3, 3)->getStartPoint(), GridPoint(3, 3));
     EXPECT_EQ(tile(3, 2), nullptr);
@@ -469,12 +472,12 @@ TEST_F(CreateMapLayerTest, AShiftRebuildsThePicturesAndLeavesTheHandedOverMapAlo
     pick(13);
     tapCell(0, 10);
     JavaSide::clearCalls();
-    const int restartsInRoute = restarts();
+    const Ref<Node> inRoute = plantBullet();
     editor->moveMapData(2);
     EXPECT_EQ(lastBox(), (std::vector<std::string>{"시작/끝 위치 설정을 완료하세요", "", "0"}));
     EXPECT_EQ(typeAt(0, 10), 13);
     EXPECT_TRUE(editor->getEditorMap().isRouteMode());
-    EXPECT_EQ(restarts(), restartsInRoute);
+    EXPECT_FALSE(swept(inRoute));
 }
 
 }  // namespace

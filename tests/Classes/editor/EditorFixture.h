@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "BaseLayer.h"
 #include "CreateMapLayer.h"
+#include "CreateMapScene.h"
 #include "DataManager.h"
 #include "FDFileManager.h"
 #include "JsonTreeConverter.h"
@@ -29,11 +31,12 @@ public:
         return layer->mStageName;
     }
     static void bindBackground(CreateMapLayer* layer, engine::Sprite* sprite) { layer->mBgImage = sprite; }
-    static int restarts(CreateMapLayer* layer) { return layer->mRestartCount; }
     static engine::LayerColor* highlight(CreateMapLayer* layer) { return layer->mPaletteHighlight; }
     static std::vector<engine::Ref<engine::Action>>& previewActions(CreateMapLayer* layer) {
         return layer->mPreviewActions;
     }
+    static engine::LabelTTF* stageName(CreateMapLayer* layer) { return layer->mStageName; }
+    static engine::Sprite* background(CreateMapLayer* layer) { return layer->mBgImage; }
 };
 
 // The editor layer built in code on a running scene, over the content pack
@@ -78,6 +81,22 @@ protected:
             director->runWithScene(shown);
         }
         Base::frame();
+        return editor;
+    }
+
+    // Shows a new editor scene, read from its layout, without a transition.
+    CreateMapLayer* openScreen() {
+        CreateMapScene* shown = CreateMapScene::create();
+        this->scene = shown;
+        engine::Director* director = engine::Director::getInstance();
+        if (director->getRunningScene()) {
+            director->replaceScene(shown);
+        } else {
+            director->runWithScene(shown);
+        }
+        Base::frame();
+        editor = dynamic_cast<CreateMapLayer*>(BaseLayer::getRunningLayer());
+        label = editor ? CreateMapLayerTestAccess::stageName(editor) : nullptr;
         return editor;
     }
 
@@ -157,6 +176,15 @@ protected:
         std::vector<testsupport::JavaCall> shown = boxes();
         return shown.empty() ? "" : shown.back().name;
     }
+
+    // A stand-in bullet: a restart of the previews sweeps every bullet away,
+    // so whether it is still on the layer tells whether one ran.
+    engine::Ref<engine::Node> plantBullet() const {
+        engine::Ref<engine::Node> marker(engine::Node::create());
+        editor->addChild(marker, 0, CreateMapLayer::TAG_EDITOR_BULLET);
+        return marker;
+    }
+    static bool swept(const engine::Ref<engine::Node>& marker) { return marker->getParent() == nullptr; }
 
     CreateMapLayer* editor = nullptr;
     engine::LabelTTF* label = nullptr;

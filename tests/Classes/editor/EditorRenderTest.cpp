@@ -55,4 +55,28 @@ TEST_F(EditorRenderTest, APaletteARouteAWarpTargetAndASpikeBaseAreDrawn) {
     RecordProperty("screenshot", shot);
 }
 
+TEST_F(EditorRenderTest, TheScreenDrawsItsGridLinesOverTheBackground) {
+    giveMap(map({{0 * 20 + 2, "{\"type\":0}"},
+                 {0 * 20 + 17, "{\"type\":1}"},
+                 {2 * 20 + 3, "{\"type\":15,\"interval\":2,\"fire_direction\":1}"},
+                 {4 * 20 + 6, "{\"type\":5}"},
+                 {7 * 20 + 2, "{\"type\":13,\"start_point_row\":7,\"start_point_col\":2,\"end_point_row\":7,"
+                              "\"end_point_col\":6}"}}));
+    ASSERT_NE(openScreen(), nullptr);
+    frames(30);
+
+    // Row 9 is empty: its first line against the middle of its first cell.
+    const float y = Utils::getOriginForGrid(9, 0, true).y;
+    const Color4B line = pixelOnEditor(Point(96, y));
+    const Color4B cell = pixelOnEditor(Point(115.2f, y));
+    EXPECT_GT(line.r + line.g + line.b, cell.r + cell.g + cell.b + 60) << "the line is lighter";
+    const Color4B across = pixelOnEditor(Point(300, 64 + 38.4f * 6));
+    const Color4B beside = pixelOnEditor(Point(300, 64 + 38.4f * 6 + 10));
+    EXPECT_GT(across.r + across.g + across.b, beside.r + beside.g + beside.b + 60) << "a row line too";
+
+    const std::string shot = ::testing::TempDir() + "tumbleroo_editor_screen.png";
+    ASSERT_TRUE(saveScreenshot(shot));
+    RecordProperty("screenshot", shot);
+}
+
 }  // namespace
