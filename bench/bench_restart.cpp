@@ -8,10 +8,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "DenseStage.h"
+#include "IntroScene.h"
 #include "Utils.h"
 #include "engine/layout/LayoutReader.h"
 
@@ -94,5 +96,28 @@ void BM_ReadDenseStageLayouts(benchmark::State& state) {
     state.counters["files"] = static_cast<double>(files.size());
 }
 BENCHMARK(BM_ReadDenseStageLayouts)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What the parsed-layout cache holds at most in a run: every layout file of
+// the content pack and its generated parts, each read once, with the game's
+// loaders registered.
+void BM_KeepEveryPackLayout(benchmark::State& state) {
+    densestage::prepareResources();
+    IntroScene::registerLoaders();
+    std::vector<std::string> files;
+    const std::vector<std::string> roots = {std::string(TUMBLEROO_SOURCE_DIR) + "/content/",
+                                            std::string(TUMBLEROO_GENERATED_CONTENT_DIR) + "/"};
+    for (const std::string& root : roots)
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            if (entry.path().extension() == ".ccbi") files.push_back(entry.path().string().substr(root.size()));
+    for (auto _ : state) {
+        engine::ReleasePool pool;
+        engine::LayoutReader::purgeCache();
+        for (const std::string& file : files)
+            benchmark::DoNotOptimize(engine::LayoutReader::create()->read(file));
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+    cacheCounters(state);
+}
+BENCHMARK(BM_KeepEveryPackLayout)->Unit(benchmark::kMillisecond);
 
 }  // namespace
