@@ -1,7 +1,10 @@
-// One drawn frame of a stage-sized scene on the GL renderer, headless on
-// Mesa's software rasteriser at 1136 × 640: 260 tile sprites from one sheet
-// (the 20 × 13 grid), 20 labels and 2 particle systems, read back at the end
-// so the frame is really finished.
+// Drawn frames on the GL renderer, headless on Mesa's software rasteriser,
+// read back at the end so each frame is really finished:
+// - a stage-sized scene at 1136 × 640: 260 tile sprites from one sheet (the
+//   20 × 13 grid), 20 labels and 2 particle systems;
+// - the play screen of the dense sample stage as the game builds it, at the
+//   surface sizes phones have (1136 × 640, 2400 × 1080, 2960 × 1440), each in
+//   the design size the game selects for it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "AppDelegate.h"
+#include "DenseStage.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
@@ -129,5 +134,50 @@ void BM_DrawnStageFrame(benchmark::State& state) {
     d->reset();
 }
 BENCHMARK(BM_DrawnStageFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The dense stage's play screen on a surface of range(0) × range(1) pixels.
+void BM_DrawnPlayScreen(benchmark::State& state) {
+    setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    std::unique_ptr<HeadlessGLContext> context = HeadlessGLContext::create(width, height);
+    if (!context) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    Director* d = Director::getInstance();
+    d->reset();
+    d->setFrameSize(Size(static_cast<float>(width), static_cast<float>(height)));
+    const Size design = AppDelegate::designSizeFor(static_cast<float>(width), static_cast<float>(height), nullptr);
+    d->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::NoBorder);
+    d->setRenderer(std::make_unique<GLRenderer>());
+    densestage::Stage stage = densestage::open();
+    if (!stage.layer || stage.cells.size() != densestage::kCells) {
+        state.SkipWithError("the dense stage did not open");
+        d->reset();
+        return;
+    }
+    auto* gl = static_cast<GLRenderer*>(d->getRenderer());
+    for (int i = 0; i < 30; ++i)
+        d->runFrame(1.f / 60.f);
+
+    const unsigned long callsBefore = gl->drawCalls();
+    for (auto _ : state) {
+        d->runFrame(1.f / 60.f);
+        benchmark::DoNotOptimize(gl->readPixel(0, 0));
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] =
+        static_cast<double>(gl->drawCalls() - callsBefore) / static_cast<double>(std::max<long>(1, state.iterations()));
+    state.counters["design_w"] = design.width;
+    stage.scene->release();
+    d->reset();
+}
+BENCHMARK(BM_DrawnPlayScreen)
+    ->Args({1136, 640})
+    ->Args({2400, 1080})
+    ->Args({2960, 1440})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -1,72 +1,45 @@
 // Every death rebuilds the stage inside one frame: restartStage of the dense
 // sample stage (over 200 objects, many of them moving) against a frame of
-// 16.7 ms, and the part of it spent reading the objects' layout files. The
-// default renderer draws nothing; the content pack and its generated parts
-// are the resources.
+// 16.7 ms, with the parsed layouts kept from the builds before (warm) and
+// with them dropped before each build (cold, as the first build of a run),
+// and the part of it spent reading the objects' layout files. The default
+// renderer draws nothing; the content pack and its generated parts are the
+// resources.
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "Ball.h"
-#include "Bullet.h"
-#include "DataManager.h"
-#include "Effect.h"
-#include "GameLayer.h"
-#include "GameScene.h"
-#include "BuilderLoader.h"
-#include "MapTile.h"
+#include "DenseStage.h"
+#include "IntroScene.h"
 #include "Utils.h"
-#include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/scene/Director.h"
-#include "engine/textures/SpriteFrameCache.h"
+#include "engine/layout/LayoutReader.h"
 
 namespace {
 
-const char* kDenseStage = "stage.w29.s28";
-constexpr int kWorld29 = 33;
-
-struct Stage {
-    GameLayer* layer = nullptr;
-    std::vector<MapData*> cells;
-};
-
-// The play screen on the dense stage as an editor test play (no catalogue
-// needed), entered and started.
-Stage& stage() {
-    static Stage s = [] {
-        Stage made;
-        engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
-        engine::FileUtils::getInstance()->setResourceRoot(std::string(TUMBLEROO_SOURCE_DIR) + "/content");
-        engine::FileUtils::getInstance()->setSearchPaths({TUMBLEROO_GENERATED_CONTENT_DIR});
-        registerBuilderLoader<Ball, GameObjectLoader>("Ball");
-        registerBuilderLoader<MapTile, GameObjectLoader>("MapTile");
-        registerBuilderLoader<Bullet, GameObjectLoader>("Bullet");
-        registerBuilderLoader<Effect, engine::NodeLoader>("Effect");
-        for (const char* sheet : {"ccbResources/ui001.plist", "ccbResources/ui002.plist", "ccbResources/ui007.plist"})
-            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-        DataManager* dm = DataManager::sharedManager();
-        dm->setSelectedWorldIndex(kWorld29);
-        made.cells = dm->getMapdataForStage(kDenseStage);
-        dm->setEditingMapData(made.cells);
-        dm->isEditorTestPlay = true;
-        GameScene* scene = GameScene::create();
-        engine::Director::getInstance()->runWithScene(scene);
-        engine::Director::getInstance()->runFrame(1.f / 60);
-        made.layer = dynamic_cast<GameLayer*>(scene->getBaseNode());
-        return made;
-    }();
+densestage::Stage& stage() {
+    static densestage::Stage s = densestage::open();
     return s;
 }
 
-void BM_RestartDenseStage(benchmark::State& state) {
-    Stage& s = stage();
-    if (!s.layer || s.cells.size() != 260) {
-        state.SkipWithError("the dense stage did not open");
-        return;
-    }
+bool opened(benchmark::State& state) {
+    const densestage::Stage& s = stage();
+    if (s.layer && s.cells.size() == densestage::kCells) return true;
+    state.SkipWithError("the dense stage did not open");
+    return false;
+}
+
+void cacheCounters(benchmark::State& state) {
+    state.counters["cached_files"] = static_cast<double>(engine::LayoutReader::cachedFileCount());
+    state.counters["cached_KiB"] = static_cast<double>(engine::LayoutReader::cachedBytes()) / 1024.;
+}
+
+void BM_RestartDenseStageWarm(benchmark::State& state) {
+    if (!opened(state)) return;
+    densestage::Stage& s = stage();
+    s.layer->restartStage();
     std::size_t objects = 0;
     for (auto _ : state) {
         engine::ReleasePool pool;
@@ -74,14 +47,29 @@ void BM_RestartDenseStage(benchmark::State& state) {
         objects = s.layer->getChildrenCount();
     }
     state.counters["children"] = static_cast<double>(objects);
+    cacheCounters(state);
 }
-BENCHMARK(BM_RestartDenseStage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestartDenseStageWarm)->Unit(benchmark::kMillisecond);
+
+void BM_RestartDenseStageCold(benchmark::State& state) {
+    if (!opened(state)) return;
+    densestage::Stage& s = stage();
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        engine::ReleasePool pool;
+        engine::LayoutReader::purgeCache();
+        s.layer->restartStage();
+        objects = s.layer->getChildrenCount();
+    }
+    state.counters["children"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_RestartDenseStageCold)->Unit(benchmark::kMillisecond);
 
 // The same reads restartStage makes, and nothing else: one layout file per
-// object, plus the plain blocks under moving spikes.
-void BM_ReadDenseStageLayouts(benchmark::State& state) {
-    Stage& s = stage();
+// object, plus the plain blocks under moving spikes; warm, then cold.
+std::vector<std::string> denseStageFiles() {
     std::vector<std::string> files;
+    const densestage::Stage& s = stage();
     for (std::size_t i = 0; i < s.cells.size(); ++i) {
         const int type = s.cells[i]->getType();
         const int row = static_cast<int>(i) / 20;
@@ -92,13 +80,44 @@ void BM_ReadDenseStageLayouts(benchmark::State& state) {
         if (type == OBJ_NORMAL || type == OBJ_SPIKE_MOVE) files.push_back(block);
         if (type != OBJ_NORMAL) files.push_back(Utils::getLayoutFilePathForGameobject(type));
     }
+    return files;
+}
+
+void BM_ReadDenseStageLayouts(benchmark::State& state) {
+    if (!opened(state)) return;
+    const bool cold = state.range(0) != 0;
+    const std::vector<std::string> files = denseStageFiles();
     for (auto _ : state) {
         engine::ReleasePool pool;
+        if (cold) engine::LayoutReader::purgeCache();
         for (const std::string& file : files)
             benchmark::DoNotOptimize(Utils::readNodeFromLayoutFile(file, 0, 0));
     }
     state.counters["files"] = static_cast<double>(files.size());
 }
-BENCHMARK(BM_ReadDenseStageLayouts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDenseStageLayouts)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What the parsed-layout cache holds at most in a run: every layout file of
+// the content pack and its generated parts, each read once, with the game's
+// loaders registered.
+void BM_KeepEveryPackLayout(benchmark::State& state) {
+    densestage::prepareResources();
+    IntroScene::registerLoaders();
+    std::vector<std::string> files;
+    const std::vector<std::string> roots = {std::string(TUMBLEROO_SOURCE_DIR) + "/content/",
+                                            std::string(TUMBLEROO_GENERATED_CONTENT_DIR) + "/"};
+    for (const std::string& root : roots)
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            if (entry.path().extension() == ".ccbi") files.push_back(entry.path().string().substr(root.size()));
+    for (auto _ : state) {
+        engine::ReleasePool pool;
+        engine::LayoutReader::purgeCache();
+        for (const std::string& file : files)
+            benchmark::DoNotOptimize(engine::LayoutReader::create()->read(file));
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+    cacheCounters(state);
+}
+BENCHMARK(BM_KeepEveryPackLayout)->Unit(benchmark::kMillisecond);
 
 }  // namespace

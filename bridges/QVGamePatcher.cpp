@@ -1,6 +1,7 @@
 #include "QVGamePatcher.h"
 
 #include "JavaClass.h"
+#include "engine/layout/LayoutReader.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ void QVGamePatcher::onQVPatcherEventPopupClosed(bool closed) {
 }
 
 void QVGamePatcher::onQVPatcherPatchComplete() {
+    // The installed files may replace layouts read before.
+    engine::LayoutReader::purgeCache();
     if (mHandler) mHandler->onQVPatcherPatchComplete();
 }
 

@@ -7,6 +7,9 @@
 #include "QVGamePatcher.h"
 #include "QVGameProperty.h"
 #include "Recorders.h"
+#include "engine/layout/LayoutReader.h"
+#include "support/ResourceScope.h"
+#include "support/TempDir.h"
 
 using testsupport::JavaSide;
 
@@ -140,4 +143,22 @@ TEST_F(PatcherTest, TheOtherCallsReachJavaWithTheirArguments) {
     EXPECT_EQ(calls[3].name, "QVGamePatcher.setStartWithoutVersionInfo");
     EXPECT_EQ(calls[3].args[0], std::optional<std::string>("true"));
     EXPECT_EQ(JavaSide::pendingCallbacks(), 0);
+}
+
+TEST_F(PatcherTest, ACompletedPatchDropsTheLayoutsReadBefore) {
+    TempDir patch;
+    ResourceScope scope(patch.path());
+    const std::string file = "ui/patched.ccbi";
+    patch.write(file, R"({"root": {"class": "Node", "tag": 1}})");
+    engine::ReleasePool pool;
+    auto tagRead = [&] {
+        engine::Node* root = engine::LayoutReader::create()->read(file);
+        return root ? root->getTag() : -1;
+    };
+    EXPECT_EQ(tagRead(), 1);
+    patch.write(file, R"({"root": {"class": "Node", "tag": 2}})");
+    EXPECT_EQ(tagRead(), 1);
+    JavaSide::fire("QVGamePatcher.onPatchComplete");
+    JavaSide::pump();
+    EXPECT_EQ(tagRead(), 2);
 }

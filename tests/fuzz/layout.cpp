@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)registered;
     engine::ReleasePool pool;
     fuzz::writeFile("fuzzlayout/fuzz.ccbi", data, size);
+    // Every input is written under the same name.
+    engine::LayoutReader::purgeCache();
     engine::LayoutReader* reader = engine::LayoutReader::create(engine::NodeLoaderLibrary::getInstance());
     reader->read("fuzzlayout/fuzz.ccbi");
     return 0;

@@ -615,6 +615,49 @@ std::size_t tooDeepAt(const std::vector<unsigned char>& bytes) {
     return bytes.size();
 }
 
+namespace {
+
+// A string's own buffer beyond the object, when it is not held inline.
+std::size_t heap(const std::string& text) {
+    return text.capacity() > std::string().capacity() ? text.capacity() + 1 : 0;
+}
+
+std::size_t heap(const Prop& p) {
+    return heap(p.name) + heap(p.text) + p.dims.capacity() * sizeof(Dim);
+}
+
+std::size_t heap(const NodeDesc& d) {
+    std::size_t n = heap(d.cls) + heap(d.file) + heap(d.member) + heap(d.selector) + heap(d.control);
+    n += d.tags.capacity() * sizeof(std::string);
+    for (const std::string& t : d.tags)
+        n += heap(t);
+    n += d.props.capacity() * sizeof(Prop);
+    for (const Prop& p : d.props)
+        n += heap(p);
+    n += d.tracks.capacity() * sizeof(Track);
+    for (const Track& t : d.tracks) {
+        n += t.keys.capacity() * sizeof(Key);
+        for (const Key& k : t.keys)
+            n += heap(k.value);
+    }
+    n += d.children.capacity() * sizeof(NodeDesc);
+    for (const NodeDesc& c : d.children)
+        n += heap(c);
+    return n;
+}
+
+}  // namespace
+
+std::size_t footprint(const Document& doc) {
+    std::size_t n = sizeof(Document) + heap(doc.root) + doc.sequences.capacity() * sizeof(SequenceDesc);
+    for (const SequenceDesc& s : doc.sequences) {
+        n += heap(s.name) + heap(s.next) + s.callbacks.capacity() * sizeof(AnimationManager::Callback);
+        for (const AnimationManager::Callback& cb : s.callbacks)
+            n += heap(cb.name);
+    }
+    return n;
+}
+
 bool parse(const std::vector<unsigned char>& bytes, Document& out, std::string& error) {
     const std::size_t deep = tooDeepAt(bytes);
     if (deep < bytes.size()) {

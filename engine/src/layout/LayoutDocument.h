@@ -74,6 +74,9 @@ struct Document {
     std::vector<SequenceDesc> sequences;
 };
 
+// Roughly the heap and object memory the document holds, in bytes.
+std::size_t footprint(const Document& doc);
+
 // False with a one-line error ("line 3, column 7: ..." or "root.children[0].pos: ...").
 bool parse(const std::vector<unsigned char>& bytes, Document& out, std::string& error);
 

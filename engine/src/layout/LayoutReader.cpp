@@ -1,6 +1,9 @@
 #include "engine/layout/LayoutReader.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "LayoutDocument.h"
 #include "engine/platform/FileUtils.h"
@@ -20,6 +23,91 @@ constexpr int kMaxDepth = 8;
 // At most this many nested files under one read: with a handful of files
 // that each include the next several times, the count grows as a power.
 constexpr int kMaxNestedFiles = 256;
+
+// The parsed documents of the files read so far, by full path, for the
+// search paths of one generation; and the names they were asked for by, so
+// a later read of the same name need not look through the search paths.
+class DocumentCache {
+public:
+    using Doc = std::shared_ptr<const layoutdoc::Document>;
+
+    static DocumentCache& instance() {
+        static DocumentCache* cache = new DocumentCache();
+        return *cache;
+    }
+
+    Doc findName(const std::string& name, unsigned long generation) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!current(generation)) return nullptr;
+        auto it = names_.find(name);
+        return it == names_.end() ? nullptr : it->second;
+    }
+
+    // The document kept for the full path, which the name is known by from
+    // now on.
+    Doc findPath(const std::string& path, const std::string& name, unsigned long generation) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!current(generation)) return nullptr;
+        auto it = docs_.find(path);
+        if (it == docs_.end()) return nullptr;
+        names_[name] = it->second;
+        return it->second;
+    }
+
+    void keep(const std::string& path, const std::string& name, unsigned long generation, Doc doc) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        current(generation);
+        auto& slot = docs_[path];
+        if (slot) bytes_ -= layoutdoc::footprint(*slot);
+        bytes_ += layoutdoc::footprint(*doc) + path.capacity();
+        slot = doc;
+        names_[name] = std::move(doc);
+    }
+
+    void clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        clearLocked();
+    }
+
+    std::size_t count() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return docs_.size();
+    }
+
+    std::size_t bytes() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return bytes_;
+    }
+
+private:
+    // False, with everything dropped, when the search paths changed since.
+    bool current(unsigned long generation) {
+        if (generation == generation_) return true;
+        clearLocked();
+        generation_ = generation;
+        return false;
+    }
+
+    void clearLocked() {
+        docs_.clear();
+        names_.clear();
+        bytes_ = 0;
+    }
+
+    std::mutex mutex_;
+    unsigned long generation_ = 0;
+    std::unordered_map<std::string, Doc> docs_;
+    std::unordered_map<std::string, Doc> names_;
+    std::size_t bytes_ = 0;
+};
+
+// The first class without a loader, or null when every class has one.
+const layoutdoc::NodeDesc* firstUnknownClass(NodeLoaderLibrary* library, const layoutdoc::NodeDesc& d) {
+    if (!library->hasNodeLoader(d.cls)) return &d;
+    for (const layoutdoc::NodeDesc& c : d.children)
+        if (const layoutdoc::NodeDesc* unknown = firstUnknownClass(library, c)) return unknown;
+    return nullptr;
+}
 }  // namespace
 
 // ---- the container of a nested file ----
@@ -66,15 +154,57 @@ struct LayoutReader::Detail {
         logText(LogLevel::Error, kLogTag, "layout " + file + ": " + text);
     }
 
-    static bool checkClasses(LayoutReader* r, const layoutdoc::NodeDesc& d, const std::string& path,
-                             std::string& error) {
-        if (!r->library_->hasNodeLoader(d.cls)) {
-            error = path + ".class: no loader registered as \"" + d.cls + "\"";
-            return false;
+    // The path of the first class without a loader is worked out only when
+    // there is one.
+    static bool checkClasses(LayoutReader* r, const layoutdoc::NodeDesc& root, std::string& error) {
+        const layoutdoc::NodeDesc* unknown = firstUnknownClass(r->library_, root);
+        if (!unknown) return true;
+        error = "root";
+        pathTo(root, unknown, error);
+        error += ".class: no loader registered as \"" + unknown->cls + "\"";
+        return false;
+    }
+
+    static bool pathTo(const layoutdoc::NodeDesc& d, const layoutdoc::NodeDesc* target, std::string& path) {
+        if (&d == target) return true;
+        for (std::size_t i = 0; i < d.children.size(); ++i) {
+            const std::size_t mark = path.size();
+            path += ".children[" + std::to_string(i) + "]";
+            if (pathTo(d.children[i], target, path)) return true;
+            path.resize(mark);
         }
-        for (std::size_t i = 0; i < d.children.size(); ++i)
-            if (!checkClasses(r, d.children[i], path + ".children[" + std::to_string(i) + "]", error)) return false;
-        return true;
+        return false;
+    }
+
+    // The parsed document of the file: the one kept for its full path, else
+    // read, parsed and kept. Null with the result when it cannot be had.
+    static std::shared_ptr<const layoutdoc::Document> document(const std::string& file, Result& result) {
+        FileUtils* files = FileUtils::getInstance();
+        const unsigned long generation = files->getSearchGeneration();
+        DocumentCache& cache = DocumentCache::instance();
+        if (std::shared_ptr<const layoutdoc::Document> kept = cache.findName(file, generation)) return kept;
+        const std::string full = files->fullPathForFilename(file);
+        if (std::shared_ptr<const layoutdoc::Document> kept = cache.findPath(full, file, generation)) return kept;
+
+        std::vector<unsigned char> bytes;
+        // A missing file is an answer, not a fault.
+        const bool notify = files->isPopupNotify();
+        files->setPopupNotify(false);
+        const bool found = files->getFileData(full, bytes);
+        files->setPopupNotify(notify);
+        if (!found) {
+            result = Result::Missing;
+            return nullptr;
+        }
+        auto doc = std::make_shared<layoutdoc::Document>();
+        std::string error;
+        if (!layoutdoc::parse(bytes, *doc, error)) {
+            logFault(file, error);
+            result = Result::Faulty;
+            return nullptr;
+        }
+        cache.keep(full, file, generation, doc);
+        return doc;
     }
 
     // The latest keyframe of each sequence, for sequences without a length.
@@ -265,18 +395,14 @@ struct LayoutReader::Detail {
                            bool holdAutoPlay, Node*& out) {
         out = nullptr;
         if (file.empty()) return Result::Missing;
-        FileUtils* files = FileUtils::getInstance();
-        std::vector<unsigned char> bytes;
-        // A missing file is an answer, not a fault.
-        const bool notify = files->isPopupNotify();
-        files->setPopupNotify(false);
-        const bool found = files->getFileData(file, bytes);
-        files->setPopupNotify(notify);
-        if (!found) return Result::Missing;
-
-        layoutdoc::Document doc;
+        Result result = Result::Read;
+        const std::shared_ptr<const layoutdoc::Document> kept = document(file, result);
+        if (!kept) return result;
+        const layoutdoc::Document& doc = *kept;
+        // The loaders are the reader's library's, so the classes are checked
+        // at every read.
         std::string error;
-        if (!layoutdoc::parse(bytes, doc, error) || !checkClasses(r, doc.root, "root", error)) {
+        if (!checkClasses(r, doc.root, error)) {
             logFault(file, error);
             return Result::Faulty;
         }
@@ -319,6 +445,18 @@ struct LayoutReader::Detail {
         return Result::Read;
     }
 };
+
+void LayoutReader::purgeCache() {
+    DocumentCache::instance().clear();
+}
+
+std::size_t LayoutReader::cachedFileCount() {
+    return DocumentCache::instance().count();
+}
+
+std::size_t LayoutReader::cachedBytes() {
+    return DocumentCache::instance().bytes();
+}
 
 LayoutReader* LayoutReader::create(NodeLoaderLibrary* library) {
     return createAutoreleased<LayoutReader>(library ? library : NodeLoaderLibrary::getInstance());

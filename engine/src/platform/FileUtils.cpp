@@ -61,6 +61,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_.clear();
     for (const std::string& p : paths)
         searchPaths_.push_back(withSlash(p));
+    ++searchGeneration_;
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -71,6 +72,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     } else {
         searchPaths_.push_back(p);
     }
+    ++searchGeneration_;
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -81,6 +83,7 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 void FileUtils::setResourceRoot(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     resourceRoot_ = withSlash(path);
+    ++searchGeneration_;
 }
 
 std::string FileUtils::getResourceRoot() const {

@@ -10,6 +10,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/input/Keypad.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/layout/LayoutReader.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/scene/Scene.h"
@@ -315,6 +316,7 @@ void Director::reset() {
     SpriteFrameCache::getInstance()->reset();
     TextureCache::getInstance()->reset();
     ShaderCache::getInstance()->reset();
+    LayoutReader::purgeCache();
     AudioEngine::getInstance()->reset();
     Alert::clear();
     TextMetrics::set(nullptr);

@@ -64,9 +64,22 @@ private:
 // not parse or breaks the format gives null and logs one line naming the
 // file and the first fault; nothing is bound then. The root comes back
 // autoreleased, at the position the file gives; the caller places it.
+//
+// Each file is read and parsed once per run: later reads build their trees
+// from the parsed document, kept under the file's full path. The kept
+// documents are dropped when the search paths or the resource root change,
+// when the Director is reset and on purgeCache() (the content patcher calls
+// it when it has installed new files). A file that does not parse is never
+// kept; a missing one is looked for again at every read.
 class LayoutReader : public Object {
 public:
     static constexpr const char* kLogTag = "LayoutReader";
+
+    // Drops every parsed document kept.
+    static void purgeCache();
+    // The documents kept, and roughly the memory they hold in bytes.
+    static std::size_t cachedFileCount();
+    static std::size_t cachedBytes();
 
     // On the shared library unless given another.
     static LayoutReader* create(NodeLoaderLibrary* library = nullptr);

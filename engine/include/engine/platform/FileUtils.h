@@ -24,6 +24,9 @@ public:
     // means the current directory.
     void setResourceRoot(const std::string& path);
     std::string getResourceRoot() const;
+    // Counts the changes of the search paths and the resource root, so what
+    // was found through them can tell it may be found elsewhere now.
+    unsigned long getSearchGeneration() const { return searchGeneration_; }
 
     // An absolute name as is; else the first search-path candidate that exists
     // (a file or a folder); else the name unchanged.
@@ -72,6 +75,7 @@ private:
     static constexpr const char* kOwnWritableFolder = ".engine";
     std::string writableFolder_ = kOwnWritableFolder;
     std::atomic<bool> popupNotify_{true};
+    std::atomic<unsigned long> searchGeneration_{0};
 };
 
 }  // namespace engine

@@ -133,7 +133,7 @@ public:
     void onGLContextRecreated();
 
     // Drops every scene, timer, action, queued call and touch or key handler,
-    // and empties the texture and frame caches, the audio record and the
+    // and empties the texture, frame and parsed-layout caches, the audio record and the
     // alerts; back to the state of a new process (for tests).
     void reset();
 
