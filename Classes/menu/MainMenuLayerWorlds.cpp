@@ -135,6 +135,9 @@ void MainMenuLayer::onBtnTouchUp(int tag) {
 // ---- the world-unlock dialog ----
 
 void MainMenuLayer::showWorldUnlockDialog() {
+    // The cross-fade that brought the menu in let go of the frames nothing
+    // showed then, the dialog's among them.
+    loadSheets();
     auto* dialog =
         dynamic_cast<UnlockDialog*>(Utils::readNodeFromLayoutFile(UnlockDialog::kLayoutFile, kCentreX, kCentreY));
     if (!dialog) {
@@ -233,6 +236,7 @@ void MainMenuLayer::unlockWorld(int worldIndex) {
 void MainMenuLayer::showAskFriendPanel() {
     mAskFriendSelection.emplace();
     mMenuState = MENU_ASK_LIST;
+    loadSheets();
     Node* panel = Node::create();
     mListPanel = panel;
 
@@ -317,6 +321,7 @@ void MainMenuLayer::showAskFriendPanel() {
 void MainMenuLayer::showHellGateUnlockDialog(const std::string& worldId, bool unlockable) {
     mHellGateWorldId = worldId;
     const char* file = worldId == "hell01" ? kHellGateFile : kLaterHellGateFile;
+    loadSheets();
     auto* gate = dynamic_cast<UnlockHellDialog*>(Utils::readNodeFromLayoutFile(file, kCentreX, kCentreY));
     if (!gate) {
         log(LogLevel::Warn, kTag, "no hell gate in %s", file);
