@@ -23,6 +23,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "support/FBCallRecorder.h"
+#include "support/TouchInjector.h"
 #include "support/jvm/MenuDriver.h"
 
 using namespace engine;
@@ -234,7 +235,8 @@ TEST_F(WorldUnlockTest, TheDialogOffersTheNextWorldAtItsCost) {
         EXPECT_LT(dialog->getScale(), 0.5f) << "it bounces in";
         launcherAdvance(0.55f);
         EXPECT_FLOAT_EQ(dialog->getScale(), 1.f);
-        dialog->onClose(nullptr);
+        // A finger on its close button, above the world buttons.
+        testsupport::TouchInjector().tap(Point(868, 640 - 520));
         EXPECT_EQ(unlockDialog(), nullptr);
         EXPECT_EQ(menu->mPopup.get(), nullptr);
         EXPECT_EQ(menu->mMenuState, MENU_IDLE);
@@ -672,7 +674,9 @@ TEST_F(HellGateTest, TheBoardAndTheRefusalKeepTheGateOpen) {
     EXPECT_FALSE(dialog->mUnlockable);
     JavaSide::clearCalls();
     const std::size_t sounds = soundsOf(kButtonSound);
-    dialog->onView(nullptr);
+    // A finger on its "view" button.
+    const float scale = Utils::getDialogScale();
+    testsupport::TouchInjector().tap(Point(568 - 150 * scale, 640 - (320 - 140 * scale)));
     const auto calls = JavaSide::calls("QVGameBoard.showBoardPage");
     ASSERT_EQ(calls.size(), 1u);
     using Args = decltype(calls[0].args);
