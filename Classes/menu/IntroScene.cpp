@@ -14,6 +14,8 @@
 #include "Loading.h"
 #include "MapTile.h"
 #include "TextBox.h"
+#include "UnlockDialog.h"
+#include "UnlockHellDialog.h"
 #include "engine/base/Log.h"
 #include "engine/textures/SpriteFrameCache.h"
 
@@ -27,8 +29,7 @@ struct LoaderRow {
 };
 
 // One row per shared class, in registration order. Still to come with their
-// screens, at their places: "DailyRewardDialog",
-// "UnlockDialog" and "UnlockHellDialog" (after "Dialog"), "GameItemCell"
+// screens, at their places: "DailyRewardDialog" (after "Dialog"), "GameItemCell"
 // (after "Effect"), "ShopCostumeCell" (after "CashItemCell") and
 // "PopupPippet" (after the friend rows).
 const LoaderRow kLoaderRows[] = {
@@ -37,6 +38,8 @@ const LoaderRow kLoaderRows[] = {
     {"MapTile", [] { registerBuilderLoader<MapTile, GameObjectLoader>("MapTile"); }},
     {"TextBox", [] { registerBuilderLoader<TextBox, engine::NodeLoader>("TextBox"); }},
     {"Dialog", [] { registerBuilderLoader<Dialog, engine::NodeLoader>("Dialog"); }},
+    {"UnlockDialog", [] { registerBuilderLoader<UnlockDialog, engine::NodeLoader>("UnlockDialog"); }},
+    {"UnlockHellDialog", [] { registerBuilderLoader<UnlockHellDialog, engine::NodeLoader>("UnlockHellDialog"); }},
     {"Bullet", [] { registerBuilderLoader<Bullet, GameObjectLoader>("Bullet"); }},
     {"Effect", [] { registerBuilderLoader<Effect, engine::NodeLoader>("Effect"); }},
     {"CashItemCell", [] { registerBuilderLoader<CashItemCell, engine::NodeLoader>("CashItemCell"); }},

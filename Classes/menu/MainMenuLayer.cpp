@@ -565,15 +565,6 @@ void MainMenuLayer::touchesEnded(Set* touches) {
 
 // ---- taps, doors, back key and chat ----
 
-void MainMenuLayer::onBtnTouchUp(int tag) {
-    if (mMenuState != MENU_IDLE || mLeaving) return;
-    SoundManager::sharedManager()->playFX(FX_BUTTON);
-    DataManager* dm = DataManager::sharedManager();
-    const std::string id = dm->getWorldID(tag);
-    if (!dm->isWorldOpen(id)) return;
-    if (dm->didUnlockWorld(id)) replaceSelectStageLayer(tag);
-}
-
 void MainMenuLayer::replaceSelectStageLayer(int worldIndex) {
     DataManager* dm = DataManager::sharedManager();
     if (dm->getStageOrderIndexDivisionHell(dm->getUidForStage(worldIndex, 0)) < 1) {

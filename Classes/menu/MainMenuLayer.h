@@ -30,6 +30,8 @@
 #include "QVGameMsgBox.h"
 #include "ShareHelper.h"
 #include "TNKDelegate.h"
+#include "UnlockDialogDelegate.h"
+#include "UnlockHellDialogDelegate.h"
 #include "engine/base/Ref.h"
 #include "engine/layout/AnimationManager.h"
 #include "engine/layout/LayoutReader.h"
@@ -74,6 +76,12 @@ enum MainMenuCellTag {
     MAINMENU_CELL_TAG_CASH = 999,
 };
 
+// The menu's own dialogs that are not message dialogs.
+enum MainMenuPopupTag {
+    MAINMENU_DIALOG_HELL_GATE = 2001,
+    MAINMENU_DIALOG_WORLD_UNLOCK = 2003,
+};
+
 // Children of a world button.
 enum WorldButtonTag {
     WORLD_BUTTON_TAG_CLEARED = 990,
@@ -105,7 +113,9 @@ class MainMenuLayer : public BaseLayer,
                       public ChatDialogDelegate,
                       public DialogNickNameDelegate,
                       public NativeBridgeDelegate,
-                      public TNKDelegate {
+                      public TNKDelegate,
+                      public UnlockDialogDelegate,
+                      public UnlockHellDialogDelegate {
 public:
     static constexpr float kCentreX = 568.f;
     static constexpr float kCentreY = 320.f;
@@ -192,12 +202,38 @@ public:
     void onEditMap(engine::Object* sender, engine::ControlEvent event);
     void onBtnChat(engine::Object* sender);
 
-    // Interim world tap: an open, unlocked world opens its stage list;
-    // unlocking and the hell gate come with their screens.
+    // ---- world taps, world unlocking and the hell gate ----
+    // What a released world button leads to.
+    enum class WorldTap {
+        kIgnored,      // not idle, or leaving: not even a sound
+        kNothing,      // the world is not released yet
+        kStageList,
+        kNoWorldData,  // its first stage is not in the catalogue
+        kUnlockDialog,
+        kNeedBeforeWorldClear,
+        kHellGate,
+        kHellGateNotPayable,
+    };
+    // Decided from the world's play-order index, the menu's state and the
+    // save data alone.
+    static WorldTap worldTapFor(int tag, MainMenuState state, bool leaving);
     void onBtnTouchUp(int tag) override;
     void replaceSelectStageLayer(int worldIndex);
-    // Interim: empty until world unlocking is built.
-    virtual void showWorldUnlockDialog() {}
+    // Offers the next world to unlock (not necessarily the tapped one).
+    virtual void showWorldUnlockDialog();
+    void unlockWorld(int worldIndex);
+    // Friends to ask for keys, in the list panel.
+    void showAskFriendPanel();
+    void onUnlockDialogAskFriend() override;
+    void onUnlockDialogPurchase() override;
+    void onUnlockDialogOpen() override;
+    void onUnlockDialogClose() override;
+    void showHellGateUnlockDialog(const std::string& worldId, bool unlockable);
+    void onUnlockHellDialogClose(engine::Node* node) override;
+    void onUnlockHellDialogView(engine::Node* node) override;
+    void onUnlockHellDialogUnlock(engine::Node* node) override;
+    // The server's count of a hell gate: under that world's button.
+    void counterCallback(int value, std::string key) override;
 
     // Interim: only the default answer (the dialog goes, the menu is idle)
     // and the chat window's close; the menu's own dialogs come with their
@@ -268,6 +304,8 @@ public:
     void onFriendList(engine::Object*) {}
     void onShowRequest(engine::Object*) {}
     void onInviteBtn(engine::Object*) {}
+    // The ask panel's "check all" and "ask": interim, empty until the
+    // friend lists come.
     void onCheckAll(engine::Object*) {}
     void onAccept(engine::Object*) {}
     void showPendingRequests() {}
@@ -296,17 +334,6 @@ public:
     void onDiaMineBtn(engine::Object*) {}
     void onEnterMineDialogClicked(engine::Node*, int) {}
     void onEnterMineDialogClose(engine::Node*) {}
-    // World unlocking and the hell gate.
-    void unlockWorld(int) {}
-    void showHellGateUnlockDialog(const std::string&, bool) {}
-    void onUnlockDialogAskFriend() {}
-    void onUnlockDialogPurchase() {}
-    void onUnlockDialogOpen() {}
-    void onUnlockDialogClose() {}
-    void onUnlockHellDialogView() {}
-    void onUnlockHellDialogUnlock() {}
-    void onUnlockHellDialogClose() {}
-    void counterCallback(int, std::string) override {}
 
     // ---- shared with the features ----
     MainMenuState mMenuState = MENU_IDLE;
@@ -346,6 +373,9 @@ private:
     void scrollToPendingWorld();
     void bounceInSpecialWorlds();
     void showWorldUnlockDialogLater(float dt);
+    // The unlock dialog has gone: the menu forgets it.
+    void forgetPopup();
+    void removeHellGate(engine::Node* node);
     void updateDiamondLabelLater(float dt);
     // The row's content under the state's tag, when it is of that class.
     template <typename T>

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "FBDelegate.h"
+#include "FacebookUser.h"
 
 namespace engine {
 class Node;
@@ -35,6 +37,10 @@ public:
     bool isSessionActive() const { return false; }
     // Interim: nobody is logged in.
     std::string getCurrUserID() const { return ""; }
+    // Interim: no friends are known, so none has the game.
+    std::vector<FacebookUser> getInstalledFriendList() const { return {}; }
+    // Sends nothing and nothing answers.
+    void askHelpTo(const std::vector<std::string>& /*facebookIds*/) {}
     // Interim: no friends are known, so no id has a name.
     std::string getUserNameByFBID(const std::string& /*facebookId*/) const { return ""; }
     // Interim: passed on to the call listener, if any, and nothing else.

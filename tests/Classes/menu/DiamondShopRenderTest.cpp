@@ -3,13 +3,7 @@
 #include <memory>
 
 #include "CashItemCell.h"
-#include "ListPanelFixture.h"
-#include "engine/render/GLContext.h"
-#include "engine/render/GLRenderer.h"
-#include "engine/textures/SpriteFrame.h"
-#include "engine/textures/SpriteFrameCache.h"
-#include "engine/textures/Texture.h"
-#include "support/GLTest.h"
+#include "ListPanelRenderFixture.h"
 
 using namespace engine;
 using testsupport::colourNear;
@@ -21,37 +15,15 @@ const Color4B kGreen(0, 200, 0, 255);
 const Color4B kRed(255, 0, 0, 255);
 constexpr const char* kPanelFrame = "bg_buy.png";
 constexpr const char* kIconFrame = "diamond_5.png";
-const char* const kSheets[] = {"ccbResources/ui001.plist", "ccbResources/ui007.plist"};
 
-// The open diamond shop drawn with the GL renderer on the shared headless
-// context, 1136 x 640 pixels, its panel picture solid green and the
-// free-diamond icon solid red.
-class DiamondShopRenderTest : public testsupport::ListPanelTest {
+// The open diamond shop, its panel picture solid green and the free-diamond
+// icon solid red.
+class DiamondShopRenderTest : public testsupport::ListPanelRenderTest {
 protected:
-    void SetUp() override {
-        ListPanelTest::SetUp();
-        ASSERT_NE(testsupport::sharedGLContext(), nullptr) << "no headless GL context";
-        ASSERT_TRUE(testsupport::sharedGLContext()->resize(1136, 640));
-        Director::getInstance()->setRenderer(std::make_unique<GLRenderer>());
-        SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-        for (auto [name, colour, w, h] : {std::tuple{kPanelFrame, kGreen, 480, 260}, {kIconFrame, kRed, 96, 96}}) {
-            const Color4B solid = colour;
-            frames->removeSpriteFrameByName(name);
-            frames->addSpriteFrame(
-                SpriteFrame::create(testsupport::makeTexture(w, h, [solid](int, int) { return solid; }),
-                                    Rect(0, 0, static_cast<float>(w), static_cast<float>(h))),
-                name);
-        }
+    std::vector<SolidFrame> solidFrames() const override {
+        return {{kPanelFrame, kGreen, 480, 260}, {kIconFrame, kRed, 96, 96}};
     }
-    void TearDown() override {
-        ListPanelTest::TearDown();
-        // The next screens read the sheets' own pictures again.
-        SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-        frames->removeSpriteFrameByName(kPanelFrame);
-        frames->removeSpriteFrameByName(kIconFrame);
-        for (const char* sheet : kSheets) frames->removeSpriteFramesFromFile(sheet);
-    }
-    GLRenderer* gl() const { return static_cast<GLRenderer*>(Director::getInstance()->getRenderer()); }
+    std::vector<const char*> sheets() const override { return {"ccbResources/ui001.plist", "ccbResources/ui007.plist"}; }
 };
 
 }  // namespace

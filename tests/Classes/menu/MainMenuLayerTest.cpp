@@ -387,20 +387,6 @@ TEST_F(MenuTest, ATapOnAnUnlockedWorldOpensItsStageList) {
     EXPECT_NE(dynamic_cast<SelectStageScene*>(Director::getInstance()->getRunningScene()), nullptr);
 }
 
-TEST_F(MenuTest, ALockedWorldsTapOnlySounds) {
-    MainMenuLayer* layer = openMenu();
-    ASSERT_NE(layer, nullptr);
-    const int selected = dm->getSelectedWorldIndex();
-    layer->onBtnTouchUp(dm->indexOfWorldID("world04"));
-    launcherAdvance(0.6f);
-    EXPECT_EQ(soundsOf(kButtonSound), 1u);
-    EXPECT_EQ(dm->getSelectedWorldIndex(), selected);
-    EXPECT_EQ(menu(), layer) << "still on the menu";
-    layer->mMenuState = MENU_DIALOG;
-    layer->onBtnTouchUp(0);
-    EXPECT_EQ(soundsOf(kButtonSound), 1u) << "not outside the idle state";
-}
-
 // ---- the back key ----
 
 TEST_F(MenuTest, BackKeyAsksForAReviewOnGooglesStoreUntilOneWasGiven) {
