@@ -13,6 +13,8 @@
 #include "engine/ui/Alert.h"
 #include "NoloUtil.h"
 #include "support/TouchInjector.h"
+#include "support/AdmobCallRecorder.h"
+#include "engine/platform/Application.h"
 
 using namespace engine;
 using testsupport::JavaSide;
@@ -39,7 +41,9 @@ class PauseMenuTest : public StageItemsTest {};
 TEST_F(PauseMenuTest, PauseStopsTheStageAndOpensTheMenu) {
     GameLayer* game = play(0, 4);
     setDiamonds(123);
+    AdmobCallRecorder ads;
     PauseMenu* menu = pause(game);
+    EXPECT_TRUE(ads.called("hideAll()")) << "the banner goes";
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getParent(), game);
     EXPECT_EQ(menu->getZOrder(), 99);
@@ -172,6 +176,20 @@ TEST_F(PauseMenuTest, ASpecialStageAfterAHellWorldHasNormalPrices) {
     EXPECT_EQ(PauseMenuTestAccess::stage(menu)->getString(), "Special-1");
     EXPECT_EQ(itemRow(menu, 0)->getItemCostLabel()->getString(), "30");
     EXPECT_FALSE(itemRow(menu, 0)->getChildByTag(TAG_HELL_ITEM_MARK)->isVisible());
+    back();
+    advance(0.2f);
+
+    // In Korean the world's Korean name; a missing record shows its uid.
+    NoloUtil::setCurrentLanguageCode("ko");
+    menu = pause(game);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(PauseMenuTestAccess::stage(menu)->getString(), "스페셜-1");
+    back();
+    advance(0.2f);
+    dm->setSelectedSpecialWorldId("nowhere");
+    menu = pause(game);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(PauseMenuTestAccess::stage(menu)->getString(), "nowhere-1");
 }
 
 TEST_F(PauseMenuTest, TakenItemsStaySelectedAndFloatReplacesDoubleJumps) {
@@ -388,17 +406,18 @@ TEST_F(GameItemCellTest, TheRowShowsNamePriceAndSelection) {
 }
 
 TEST_F(GameItemCellTest, HighlightAndKoreanSizes) {
-    NoloUtil::setCurrentLanguageCode("ko");
+    Device::setLanguageCode("ko");
+    ASSERT_NE(std::string(Utils::getFontName()).find("NanumPen"), std::string::npos);
     auto* row = dynamic_cast<GameItemCell*>(Utils::readNodeFromLayoutFile(GameItemCell::kLayoutFile, 0, 0));
     ASSERT_NE(row, nullptr);
     Scene* holder = Scene::create();
     Director::getInstance()->runWithScene(holder);
     holder->addChild(row);
     frame();
-    if (std::string(Utils::getFontName()).find("NanumPen") != std::string::npos) {
-        EXPECT_EQ(row->getItemCostLabel()->getFontSize(), 45);
-        EXPECT_EQ(row->getItemNameLabel()->getFontSize(), 35);
-    }
+    EXPECT_FLOAT_EQ(row->getItemCostLabel()->getFontSize(), 45.f);
+    EXPECT_FLOAT_EQ(row->getItemNameLabel()->getFontSize(), 35.f);
+    EXPECT_EQ(row->getItemCostLabel()->getFontName(), Utils::getFontName());
+    Device::setLanguageCode("en");
     row->onHighlight();
     frames(10);
     EXPECT_FLOAT_EQ(row->getIconImage()->getScale(), 1.2f);
