@@ -42,7 +42,9 @@ TEST_F(PauseMenuTest, PauseStopsTheStageAndOpensTheMenu) {
     GameLayer* game = play(0, 4);
     setDiamonds(123);
     AdmobCallRecorder ads;
+    AudioEngine::getInstance()->clearCalls();
     PauseMenu* menu = pause(game);
+    EXPECT_EQ(playedFX(FX_BUTTON), 1);
     EXPECT_TRUE(ads.called("hideAll()")) << "the banner goes";
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getParent(), game);

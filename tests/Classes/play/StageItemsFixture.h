@@ -11,6 +11,8 @@
 #include "GameLayer.h"
 #include "GameLayerTestAccess.h"
 #include "PauseMenu.h"
+#include "SoundManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/TableCell.h"
 #include "support/jvm/PlayDriver.h"
@@ -105,6 +107,14 @@ protected:
         for (const std::string& line : testsupport::JavaSide::webLog())
             if (line.find("\"name\":\"" + name + "\"") != std::string::npos) out.push_back(line);
         return out;
+    }
+    // How often this sound effect played since the calls were last cleared.
+    static int playedFX(int fx) {
+        const std::string file = SoundManager::getFXFileName(fx);
+        int n = 0;
+        for (const engine::AudioCall& call : engine::AudioEngine::getInstance()->calls("playEffect"))
+            if (call.path == file) ++n;
+        return n;
     }
     static void advance(float seconds) { frames(static_cast<int>(seconds * 60 + 0.5f)); }
 };

@@ -90,7 +90,9 @@ TEST_F(StageItemsTest, RemovalTakesEnemiesAndObstaclesAndReplacesSolidOnes) {
     game->onPause(nullptr);
     game->onResume(ITEM_REMOVE_ENEMY | ITEM_REMOVE_OBSTACLE);
     const int effectsBefore = effectsAtZ10(game);
+    AudioEngine::getInstance()->clearCalls();
     advance(0.2f);
+    EXPECT_EQ(playedFX(FX_BURST), 1);
     const std::vector<GameObject*> now = objects();
     for (int type : {OBJ_ENEMY, OBJ_ENEMY_FALL, OBJ_CANNON, OBJ_SPIKE, OBJ_ELECTRIC, OBJ_SPIKE_MOVE})
         EXPECT_EQ(countOf(now, type), 0) << type;
