@@ -195,8 +195,10 @@ def event_cash_items():
 
 
 def game_items():
-    items = [("Shield", "방패", 5), ("Slow Time", "느린 시간", 8), ("Magnet", "자석", 10), ("Extra Life", "추가 생명", 12),
-             ("Skip", "건너뛰기", 20)]
+    # By uid: the skip, unlimited double jumps, float, enemies away,
+    # obstacles away.
+    items = [("Skip Stage", "건너뛰기", 5), ("Double|Jumps", "무한|점프", 8), ("Float", "둥둥", 10),
+             ("No Enemies", "적 없애기", 12), ("No Spikes", "가시 없애기", 20)]
     data = {}
     for i, (name, name_ko, cost) in enumerate(items, 1):
         data["item%d" % i] = {"uid": "item%d" % i, "name": name, "name.ko": name_ko, "icon_file": "item%d.png" % i,

@@ -55,9 +55,11 @@ TILE_STAGE = "stage.w1.s8"
 
 # The burst effects the tiles show, by their names under effect/: the thief's
 # (so spelled), the scutepi's, the spikes', the falling enemy's and the
-# enemies' of each world (by play position). The cannon's is committed in
-# content/effect/. New bursts go here.
-BURST_EFFECTS = (["effect_burst_theif", "effect_burst_scutepi", "effect_burst_spike", "effect_burst_enemy_fall"] +
+# enemies' of each world (by play position), and the electric block's and the
+# special worlds' enemies' that the removal items show. The cannon's is
+# committed in content/effect/. New bursts go here.
+BURST_EFFECTS = (["effect_burst_theif", "effect_burst_scutepi", "effect_burst_spike", "effect_burst_enemy_fall",
+                  "effect_burst_electric", "effect_burst_darkworld"] +
                  ["effect_burst_enemy%02d" % n for n in range(1, 35)])
 
 # ------------------------------------------------------------ layouts

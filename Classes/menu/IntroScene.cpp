@@ -3,6 +3,7 @@
 #include "Ball.h"
 #include "Bullet.h"
 #include "CashItemCell.h"
+#include "GameItemCell.h"
 #include "Dialog.h"
 #include "Effect.h"
 #include "FBFriendAskCell.h"
@@ -29,8 +30,8 @@ struct LoaderRow {
 };
 
 // One row per shared class, in registration order. Still to come with their
-// screens, at their places: "DailyRewardDialog" (after "Dialog"), "GameItemCell"
-// (after "Effect"), "ShopCostumeCell" (after "CashItemCell") and
+// screens, at their places: "DailyRewardDialog" (after "Dialog"), "ShopCostumeCell"
+// (after "CashItemCell") and
 // "PopupPippet" (after the friend rows).
 const LoaderRow kLoaderRows[] = {
     {"IntroScene", [] { registerBuilderLoader<IntroLayer>("IntroScene"); }},
@@ -42,6 +43,7 @@ const LoaderRow kLoaderRows[] = {
     {"UnlockHellDialog", [] { registerBuilderLoader<UnlockHellDialog, engine::NodeLoader>("UnlockHellDialog"); }},
     {"Bullet", [] { registerBuilderLoader<Bullet, GameObjectLoader>("Bullet"); }},
     {"Effect", [] { registerBuilderLoader<Effect, engine::NodeLoader>("Effect"); }},
+    {"GameItemCell", [] { registerBuilderLoader<GameItemCell, engine::NodeLoader>("GameItemCell"); }},
     {"CashItemCell", [] { registerBuilderLoader<CashItemCell, engine::NodeLoader>("CashItemCell"); }},
     {"FBRequestCell", [] { registerBuilderLoader<FBRequestCell, engine::NodeLoader>("FBRequestCell"); }},
     {"FBFriendCell", [] { registerBuilderLoader<FBFriendCell, engine::NodeLoader>("FBFriendCell"); }},

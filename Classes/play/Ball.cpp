@@ -255,7 +255,7 @@ void Ball::dieOfContact(bool removed) {
 
 void Ball::setMode(bool doubleJump, bool infinite, bool floatMode, bool reverse, bool invincible) {
     // The held input keeps its screen direction when reverse controls flip.
-    if (mReverse != reverse) mDirection = -mDirection;
+    if (mReverse != reverse) switchDirection();
     mDoubleJump = doubleJump;
     mInfiniteDoubleJump = infinite;
     mFloat = floatMode;

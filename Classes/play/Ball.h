@@ -67,6 +67,13 @@ public:
     bool hasDoubleJump() const { return mDoubleJump; }
     // What the tiles and bullets it touches ask: they burst on it.
     bool isInvincible() const { return mInvincible; }
+    // The modes the stage items give.
+    bool hasInfiniteDoubleJump() const { return mInfiniteDoubleJump; }
+    bool isFloating() const { return mFloat; }
+    bool isReversed() const { return mReverse; }
+    // The five mode flags at once; leaving reverse controls turns the held
+    // input round (switchDirection).
+    void setMode(bool doubleJump, bool infinite, bool floatMode, bool reverse, bool invincible);
 
 private:
     friend struct BallTestAccess;
@@ -80,7 +87,6 @@ private:
     void dieOfContact(bool removed);
     // The pick-up's mode, with the others switched off.
     void takePickup(GameObject* item);
-    void setMode(bool doubleJump, bool infinite, bool floatMode, bool reverse, bool invincible);
 
     // ---- the steps of one contact resolution ----
     // Each object touched, in order: a warp or a launcher takes the ball away

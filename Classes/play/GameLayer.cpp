@@ -75,6 +75,27 @@ std::vector<Ref<MapData>> adoptCells(const std::vector<MapData*>& cells) {
 
 using strutil::contains;
 
+// The stage items: their bits, uids and the names their purchase is logged
+// under, in bit order.
+struct ItemBit {
+    int flag;
+    const char* uid;
+    const char* name;
+};
+const ItemBit kItemBits[] = {
+    {ITEM_SKIP_STAGE, "item1", "ITEM_SKIP_STAGE"},
+    {ITEM_INFINITE_DOUBLE_JUMP, "item2", "ITEM_INFINITE_DOUBLE_JUMP"},
+    {ITEM_REMOVE_ENEMY, "item4", "ITEM_REMOVE_ENEMY"},
+    {ITEM_REMOVE_OBSTACLE, "item5", "ITEM_REMOVE_OBSTACLE"},
+    {ITEM_RAINBOW, "item3", "ITEM_RAINBOW"},
+};
+
+int itemFlagOf(const std::string& uid) {
+    for (const ItemBit& bit : kItemBits)
+        if (uid == bit.uid) return bit.flag;
+    return 0;
+}
+
 }  // namespace
 
 GameLayer* GameLayer::create() {
@@ -628,8 +649,97 @@ void GameLayer::onApplyBoughtItems(float) {
 }
 
 void GameLayer::applyBoughtItems() {
-    // Interim: the items themselves are applied once the items are built.
     mGameState = STATE_PLAYING;
+    DataManager* dm = DataManager::sharedManager();
+    // A skip ends the stage anyway: its free icon is not looked at.
+    for (const std::string& uid : dm->getFreeItemsForCurrentStage()) {
+        const int flag = itemFlagOf(uid);
+        if (flag != 0 && flag != ITEM_SKIP_STAGE && (mItemState & flag)) removeChildByTag(TAG_FREE_ITEM_ICON, true);
+    }
+
+    if (mItemState & ITEM_SKIP_STAGE) {
+        if (dm->isEditorTestPlay) {
+            onEdit(nullptr, control::kTouchUpInside);
+            return;
+        }
+        mGameState = STATE_APPLYING_ITEMS;
+        mSkipStage = true;
+        saveStageClearInfo(false);
+        return;
+    }
+
+    std::vector<GameObject*> removals;
+    for (GameObject* object : gameObjects()) {
+        const int type = object->getType();
+        if ((mItemState & ITEM_REMOVE_ENEMY) && (type == OBJ_ENEMY || type == OBJ_ENEMY_FALL || type == OBJ_CANNON))
+            removals.push_back(object);
+        else if ((mItemState & ITEM_REMOVE_OBSTACLE) &&
+                 (type == OBJ_SPIKE || type == OBJ_ELECTRIC || type == OBJ_SPIKE_MOVE))
+            removals.push_back(object);
+    }
+
+    if (mBall) {
+        auto modeEffect = [this] {
+            if (Node* effect = Utils::readNodeFromLayoutFile("effect/effect_item.ccbi", mBall->getPositionX(),
+                                                             mBall->getPositionY()))
+                addChild(effect, 10);
+        };
+        // Leaving reverse controls turns the held input round (Ball::setMode).
+        if ((mItemState & ITEM_INFINITE_DOUBLE_JUMP) && !mBall->hasInfiniteDoubleJump()) {
+            modeEffect();
+            mBall->runAnimation("infinite_doublejump");
+            mBall->setMode(true, true, false, false, false);
+        }
+        if ((mItemState & ITEM_RAINBOW) && !mBall->isFloating()) {
+            modeEffect();
+            mBall->runAnimation("float");
+            mBall->setMode(false, false, true, false, false);
+            mBall->setVx(0);
+            mBall->setVy(0);
+        }
+    }
+
+    if (removals.empty()) return;
+    SoundManager::sharedManager()->playFX(FX_BURST);
+    const bool special = dm->getIsSpecialWorldSelected();
+    const std::string theme = stageTheme();
+    for (GameObject* object : removals) {
+        const Ref<GameObject> keep(object);
+        const int type = object->getType();
+        const Point at = object->getPosition();
+        std::string effect;
+        switch (type) {
+            case OBJ_SPIKE:
+            case OBJ_SPIKE_MOVE:
+                effect = "effect/effect_burst_spike.ccbi";
+                break;
+            case OBJ_ELECTRIC:
+                effect = "effect/effect_burst_electric.ccbi";
+                break;
+            case OBJ_ENEMY_FALL:
+                effect = "effect/effect_burst_enemy_fall.ccbi";
+                break;
+            case OBJ_CANNON:
+                effect = "effect/effect_burst_cannon.ccbi";
+                break;
+            default:
+                effect = special ? "effect/effect_burst_darkworld.ccbi"
+                                 : Utils::stringFormat("effect/effect_burst_enemy%02d.ccbi",
+                                                       dm->getSelectedWorldIndex() + 1);
+                break;
+        }
+        if (Node* burst = Utils::readNodeFromLayoutFile(effect, at.x, at.y)) addChild(burst, 10);
+        removeChild(object, true);
+        // A moving spike stands on a plain block of the stage build already.
+        if (type == OBJ_SPIKE || type == OBJ_ELECTRIC) {
+            const std::pair<int, int> cell = Utils::getRowColumForPoint(at, false);
+            const std::string file = StageBuilder::plainBlockFile(cell.first, cell.second, theme);
+            if (Node* block = Utils::readNodeFromLayoutFile(file, at.x, at.y))
+                addChild(block, 1);
+            else
+                log(LogLevel::Warn, kTag, "nothing built from \"%s\"", file.c_str());
+        }
+    }
 }
 
 void GameLayer::restartStage() {
@@ -814,9 +924,26 @@ void GameLayer::checkMapCreator() {
     panel->setVisible(true);
 }
 
-// The pause menu comes with its own screen; until then the button does
-// nothing, and nothing resumes from it.
-void GameLayer::onPause(Object*) {}
+void GameLayer::onPause(Object*) {
+    if (mGameState != STATE_PLAYING || mWarningNode || mStageChangePending) return;
+    auto* menu = dynamic_cast<PauseMenu*>(
+        Utils::readNodeFromLayoutFile("ui/ui_pause_menu.ccbi", kFieldCentre.x, kFieldCentre.y));
+    // Without its menu the world is not stopped.
+    if (!menu) {
+        log(LogLevel::Warn, kTag, "no pause menu");
+        return;
+    }
+    SoundManager::sharedManager()->playFX(FX_BUTTON);
+    pauseSchedulerAndActions();
+    pauseGameObjects();
+    mPauseMenu = menu;
+    menu->mDelegate = this;
+    menu->mBoughtFlags = mItemState;
+    if (auto* label = dynamic_cast<LabelTTF*>(Utils::getChildByTagRecursive(menu, TAG_PAUSE_DIAMOND_LABEL)))
+        label->setString(std::to_string(DataManager::sharedManager()->getUserDiamond()));
+    addChild(menu, 99);
+    mGameState = STATE_PAUSED;
+}
 // The screen shows its boxes without an answer to wait for.
 void GameLayer::onQVGameMsgBoxResult(int, int) {}
 void GameLayer::onTutorialClose() {
@@ -825,7 +952,28 @@ void GameLayer::onTutorialClose() {
 // Never registered with the Facebook manager: never called.
 void GameLayer::fbPostWallCompleted(bool) {}
 void GameLayer::fbPostPhotoComplted(bool) {}
-void GameLayer::onResume(int) {}
+void GameLayer::onResume(int itemFlags) {
+    std::vector<const char*> bought;
+    for (const ItemBit& bit : kItemBits)
+        if ((itemFlags & bit.flag) && !(mItemState & bit.flag)) bought.push_back(bit.name);
+    if (!bought.empty()) {
+        const std::string uid = currentStageUid();
+        // Read after the menu charged for the items.
+        const std::string diamonds = std::to_string(DataManager::sharedManager()->getUserDiamond());
+        for (const char* name : bought)
+            QVGameWebLog::sharedInstance()->log((std::string("BUY_") + name).c_str(), "stage", uid.c_str(),
+                                                "user_diamond", diamonds.c_str(), nullptr);
+    }
+    mItemState = itemFlags;
+    if (mPauseMenu) {
+        mPauseMenu->removeFromParentAndCleanup(true);
+        mPauseMenu = nullptr;
+    }
+    resumeSchedulerAndActions();
+    resumeGameObjects();
+    mGameState = STATE_APPLYING_ITEMS;
+    scheduleOnce(selSchedule(&GameLayer::onApplyBoughtItems), 0.1f);
+}
 
 // ---- collision world ----
 

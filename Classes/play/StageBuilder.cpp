@@ -24,13 +24,12 @@ bool isOnGrid(const MapData::GridPoint& point) {
     return point.first >= 0 && point.first < GRID_ROWS && point.second >= 0 && point.second < GRID_COLUMNS;
 }
 
-// The checkerboard of plain blocks: two looks by the parity of the cell.
-std::string plainBlockFile(int row, int column, const std::string& theme) {
+}  // namespace
+
+std::string StageBuilder::plainBlockFile(int row, int column, const std::string& theme) {
     return std::string((row + column) % 2 != 0 ? "gameobjects/block_normal02_" : "gameobjects/block_normal01_") +
            theme + ".ccbi";
 }
-
-}  // namespace
 
 Sprite* StageBuilder::frameSprite(const std::string& frame) {
     if (Sprite* sprite = Sprite::createWithSpriteFrameName(frame)) return sprite;

@@ -42,6 +42,8 @@ public:
     // A sprite of a frame, or an empty one when no sheet has the frame, so
     // that what is built around it keeps its shape.
     static engine::Sprite* frameSprite(const std::string& frame);
+    // The checkerboard of plain blocks: two looks by the parity of the cell.
+    static std::string plainBlockFile(int row, int column, const std::string& theme);
 
 private:
     engine::Node* mField;
