@@ -441,8 +441,7 @@ TEST_F(IntroFlowTest, EveryTitleReadsTheLayoutWithTheFirstLoaders) {
     NodeLoader* first = library->getNodeLoader("IntroScene");
     ASSERT_NE(first, nullptr);
     for (const char* name : {"IntroScene", "Ball", "MapTile", "TextBox", "Dialog", "UnlockDialog", "UnlockHellDialog", "Bullet",
-                             "Effect", "CashItemCell",
-                             "FBRequestCell", "FBFriendCell", "FBFriendInviteCell", "FBFriendAskCell", "Loading"})
+                             "Effect", "GameItemCell", "CashItemCell", "FBRequestCell", "FBFriendCell", "FBFriendInviteCell", "FBFriendAskCell", "Loading"})
         EXPECT_NE(library->getNodeLoader(name), nullptr) << name;
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
