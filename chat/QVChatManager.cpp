@@ -1,6 +1,7 @@
 #include "QVChatManager.h"
 
 #include "QVGameProperty.h"
+#include "UIMessageQueue.h"
 #include "StringUtil.h"
 #include "Utils.h"
 #include "engine/base/Random.h"
@@ -94,25 +95,7 @@ void QVChatManager::ResetNickDialog() {
 
 namespace {
 constexpr const char* kChatOnProperty = "prop_setting_chat_on";
-
-std::uint32_t bucketOf(char first) { return static_cast<std::uint32_t>(StringUtil::GetHashCode(std::string(1, first))); }
 }  // namespace
-
-bool QVChatManager::SlangInfo::LoadSlangs(const std::map<std::string, std::string>& table) {
-    for (const auto& entry : table)
-        if (!entry.first.empty()) mSlangs[bucketOf(entry.first[0])].push_back(entry.first);
-    return !mSlangs.empty();
-}
-
-bool QVChatManager::SlangInfo::FindSlang(std::string text) {
-    for (char first : text) {
-        auto bucket = mSlangs.find(bucketOf(first));
-        if (bucket == mSlangs.end()) continue;
-        for (const std::string& word : bucket->second)
-            if (text.find(word) != std::string::npos) return true;
-    }
-    return false;
-}
 
 void QVChatManager::Initialize(int maxChannel, int maxUser, const std::string& appName, const std::string& domain,
                                double fadeTime) {
@@ -136,4 +119,21 @@ bool QVChatManager::IsChatOn() { return GetUserInfo().chatOn; }
 QVChatManager::SlangInfo& QVChatManager::GetSlangList() {
     static SlangInfo slangs;
     return slangs;
+}
+
+namespace {
+std::shared_ptr<QVChatManager::UIMessageQueue> g_queue;
+}  // namespace
+
+std::shared_ptr<QVChatManager::UIMessageQueue> QVChatManager::LoadQueue() { return std::atomic_load(&g_queue); }
+
+void QVChatManager::StoreQueue(std::shared_ptr<UIMessageQueue> queue) { std::atomic_store(&g_queue, std::move(queue)); }
+
+void QVChatManager::SendMessageToUIThread(QVCHAT_UI_MSG msg) {
+    if (std::shared_ptr<UIMessageQueue> queue = LoadQueue()) queue->Post(msg, nullptr);
+}
+
+void QVChatManager::SendMessageToUIThread(ChatItem* item) {
+    std::unique_ptr<ChatItem> owned(item);
+    if (std::shared_ptr<UIMessageQueue> queue = LoadQueue()) queue->Post(QVCHAT_UI_MSG_CHAT_ITEM, owned.release());
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,20 +64,100 @@ public:
         std::set<int> banList;
     };
 
-    // The forbidden-word index: words bucketed by their first byte, matched
-    // byte for byte.
-    class SlangInfo {
-    public:
-        virtual ~SlangInfo() = default;
-        // Adds every non-empty key; true when the index holds a word after.
-        bool LoadSlangs(const std::map<std::string, std::string>& table);
-        // Whether a loaded word occurs in the text.
-        bool FindSlang(std::string text);
-        bool IsEmpty() const { return mSlangs.empty(); }
+    // The forbidden-word index (SlangInfo.h).
+    class SlangInfo;
+    // The connection component, its per-connection record and the manager
+    // (QVChatCompo.h, EventThread.h, QVChatManagerImpl.h).
+    class QVChatCompo;
+    class EventThread;
+    class QVChatManagerImpl;
+    // The queue the watchdogs and the received-chat handler post into; the
+    // manager drains one entry a frame (UIMessageQueue.h).
+    class UIMessageQueue;
 
-    private:
-        std::map<std::uint32_t, std::vector<std::string>> mSlangs;
+    // The chat's limits and join labels.
+    struct ChatSettings {
+        int maxChannel = 9999;
+        int maxUser = 100;
+        // Bit 0 lets received user messages through.
+        int flags = 1;
+        // Seconds a ticker line stays.
+        double fadeTime = 0;
+        std::string appName = "qvgame";
+        std::string domain = "korea";
     };
+
+    // One chat line.
+    struct ChatItem {
+        enum ChatItemType {
+            CHAT_ITEM_USER = 1,
+            CHAT_ITEM_NOTICE = 2,
+            CHAT_ITEM_SYSTEM = 3,
+            CHAT_ITEM_WELCOME = 4,
+            CHAT_ITEM_CHANNEL = 5,
+        };
+        ChatItem(ChatItemType itemType, const std::string& itemText) : text(itemText), type(itemType) {}
+
+        std::string name;
+        // Decimal text of the sender's identifier.
+        std::string identifier;
+        std::string text;
+        ChatItemType type;
+        int grade = 0;
+        int avatar = 0;
+    };
+
+    enum QVCHAT_UI_MSG {
+        QVCHAT_UI_MSG_CONNECT = 0,
+        QVCHAT_UI_MSG_CHAT_ITEM = 1,
+        QVCHAT_UI_MSG_JOIN_FAILED = 2,
+        QVCHAT_UI_MSG_INVALID_CHANNEL = 3,
+        QVCHAT_UI_MSG_PONG_TIMEOUT = 4,
+    };
+
+    // One queue entry; it owns the item until it is handled.
+    struct UIMessage {
+        QVCHAT_UI_MSG msg;
+        ChatItem* item;
+    };
+
+    enum ChatDelegateMsgType {
+        CHAT_MSG_CHANNEL = 0,
+        CHAT_MSG_ITEM = 1,
+        CHAT_MSG_JOIN_FAILED = 2,
+    };
+
+    // The chat window and the ticker listen through this.
+    class QVChatManagerDelegate {
+    public:
+        virtual void OnChatMessage(ChatDelegateMsgType type, unsigned long index, ChatItem* item) {
+            (void)type;
+            (void)index;
+            (void)item;
+        }
+        // Refresh whatever shows the connection state.
+        virtual void CheckAvailable() {}
+        // Clear the ticker.
+        virtual void ClearChatBar() {}
+
+    protected:
+        ~QVChatManagerDelegate() = default;
+    };
+
+    enum ChatDialogType { CHAT_DIALOG_HALF = 1, CHAT_DIALOG_FULL = 2 };
+    enum ChatBarType { CHAT_BAR_DEFAULT = 1 };
+
+    enum InvokeType {
+        INVOKE_CLOSE_TIMEOUT = 0,
+        INVOKE_CONNECTING_TIMEOUT = 1,
+        INVOKE_DELAY_CONNECT = 2,
+        INVOKE_JOINING = 3,
+    };
+
+    // Posts to the manager's queue from any thread; dropped (and freed) when
+    // there is no manager or it is finalizing.
+    static void SendMessageToUIThread(QVCHAT_UI_MSG msg);
+    static void SendMessageToUIThread(ChatItem* item);
 
     // Interim, as the manager answers before it has connected: the settings
     // go to the call listener only.
@@ -126,4 +207,15 @@ public:
     // Replaces the call listener; null for none. Rendering thread only.
     static void setCallListener(CallListener* listener);
     static CallListener* getCallListener();
+
+private:
+    friend struct QVChatManagerTestAccess;
+    // The manager's queue, swapped atomically so a watchdog never posts into
+    // a freed one.
+    static std::shared_ptr<UIMessageQueue> LoadQueue();
+    static void StoreQueue(std::shared_ptr<UIMessageQueue> queue);
+    friend class QVChatManagerImpl;
 };
+
+// Callers of GetSlangList use the index itself.
+#include "SlangInfo.h"
