@@ -215,6 +215,7 @@ private:
     static std::shared_ptr<UIMessageQueue> LoadQueue();
     static void StoreQueue(std::shared_ptr<UIMessageQueue> queue);
     friend class QVChatManagerImpl;
+    friend class QVChatCompo;
 };
 
 // Callers of GetSlangList use the index itself.
