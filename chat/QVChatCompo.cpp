@@ -346,7 +346,7 @@ void Compo::SendSystemMessage(const UserInfo& user, const std::string& text) {
 
 bool Compo::SendInstantMessage(const UserInfo& user, const std::string& text, std::uint32_t msgId) {
     if (text.empty() || !IsConnected()) return false;
-    const std::string masked = QVChatManager::GetSlangList().MaskMessage(text);
+    const std::string masked = (mSlangs ? *mSlangs : QVChatManager::GetSlangList()).MaskMessage(text);
     // Separators only, or nothing before byte 2048: there is no message.
     if (masked.empty()) return false;
     Emit("chat", UserChatBody(user, masked, msgId));

@@ -121,6 +121,9 @@ public:
     engine::SocketIoClient* GetCurrentClient() const { return mCurrent.get(); }
     const std::string& GetURL() const { return mURL; }
     std::size_t RecordCount();
+    // The index outgoing messages are masked with (not owned; the chat's
+    // own when unset).
+    void SetSlangList(SlangInfo* slangs) { mSlangs = slangs; }
 
     // ms per time unit of the watchdog sleeps and the pong limit: 1000, and
     // smaller in tests. Read when a component is created.
@@ -142,4 +145,5 @@ private:
     std::int64_t mJoinTimeOut = 10;
     const std::string mURL;
     std::shared_ptr<engine::SocketIoClient> mCurrent;
+    SlangInfo* mSlangs = nullptr;
 };

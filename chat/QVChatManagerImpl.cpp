@@ -86,6 +86,7 @@ void Impl::Initialize(const std::string& url, int maxChannel, int maxUser, const
     mQueue = std::make_shared<UIMessageQueue>();
     QVChatManager::StoreQueue(mQueue);
     mCompo = QVChatCompo::Create(url);
+    mCompo->SetSlangList(&mSlangs);
     Reset();
     SetProperties(maxChannel, maxUser, appName, domain, fadeTime);
     scheduler()->scheduleUpdate(this);

@@ -11,6 +11,7 @@
 #include "StringUtil.h"
 #include "UIMessageQueue.h"
 #include "engine/base/Random.h"
+#include "support/ChatListenerRecorder.h"
 #include "support/DataManagerReset.h"
 #include "support/FakeSocketIo.h"
 #include "support/FrameDriver.h"
@@ -22,21 +23,7 @@ using Impl = QVChatManager::QVChatManagerImpl;
 using Item = QVChatManager::ChatItem;
 using testsupport::FrameDriver;
 
-// Writes down what a window or a ticker is told.
-class RecordingListener final : public QVChatManager::QVChatManagerDelegate {
-public:
-    RecordingListener(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
-    virtual ~RecordingListener() = default;
-    void OnChatMessage(QVChatManager::ChatDelegateMsgType type, unsigned long index, Item* item) override {
-        log_.push_back(name_ + ":" + std::to_string(type) + ":" + std::to_string(index) + ":" + (item ? item->text : ""));
-    }
-    void CheckAvailable() override { log_.push_back(name_ + ":check"); }
-    void ClearChatBar() override { log_.push_back(name_ + ":clear"); }
-
-private:
-    std::string name_;
-    std::vector<std::string>& log_;
-};
+using RecordingListener = ChatListenerRecorder;
 
 std::string gameData(int repeatCount, const char* welcome = "Welcome to channel %s",
                      const char* repeat = "Say it at most %d times") {
