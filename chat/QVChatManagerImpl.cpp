@@ -394,6 +394,7 @@ int Impl::PushChatItem(std::unique_ptr<ChatItem>& item) {
 void Impl::ClearChatList() { mChatList.clear(); }
 
 void Impl::SetChannel(int channel) {
+    engine::log(engine::LogLevel::Debug, kTag, "[QVChatManager] joined channel %d", channel);
     mUser.channel = channel;
     if (mDialogDelegate) mDialogDelegate->OnChatMessage(CHAT_MSG_CHANNEL, static_cast<unsigned long>(channel), nullptr);
 }
