@@ -15,7 +15,6 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
-#include "engine/base/Selectors.h"
 #include "engine/net/SocketIo.h"
 #include "engine/scene/Director.h"
 
@@ -417,27 +416,46 @@ void Compo::onMessage(SocketIoClient*, const std::string& text) { logLine("Socke
 
 // ---- invokes ----
 
-engine::SelSchedule Compo::InvokeSelector(InvokeType type) {
+const char* Compo::InvokeKey(InvokeType type) {
     switch (type) {
     case INVOKE_CLOSE_TIMEOUT:
-        return engine::selSchedule(&QVChatCompo::InvokeCloseTimeout);
+        return "INVOKE_CLOSE_TIMEOUT";
     case INVOKE_CONNECTING_TIMEOUT:
-        return engine::selSchedule(&QVChatCompo::InvokeConnectingTimeout);
+        return "INVOKE_CONNECTING_TIMEOUT";
     case INVOKE_DELAY_CONNECT:
-        return engine::selSchedule(&QVChatCompo::InvokeDelayConnect);
+        return "INVOKE_DELAY_CONNECT";
     case INVOKE_JOINING:
-        return engine::selSchedule(&QVChatCompo::InvokeJoining);
+        return "INVOKE_JOINING";
     }
     return nullptr;
 }
 
+// One-shot callbacks on the scheduler with the component as their target.
 void Compo::FireInvoke(InvokeType type, double seconds) {
-    if (engine::SelSchedule selector = InvokeSelector(type))
-        scheduler()->scheduleOnce(selector, this, static_cast<float>(seconds));
+    const char* key = InvokeKey(type);
+    if (!key) return;
+    scheduler()->schedule(
+        [this, type](float dt) {
+            switch (type) {
+            case INVOKE_CLOSE_TIMEOUT:
+                InvokeCloseTimeout(dt);
+                break;
+            case INVOKE_CONNECTING_TIMEOUT:
+                InvokeConnectingTimeout(dt);
+                break;
+            case INVOKE_DELAY_CONNECT:
+                InvokeDelayConnect(dt);
+                break;
+            case INVOKE_JOINING:
+                InvokeJoining(dt);
+                break;
+            }
+        },
+        this, static_cast<float>(seconds), 0, 0.f, key);
 }
 
 void Compo::CancelInvoke(InvokeType type) {
-    if (engine::SelSchedule selector = InvokeSelector(type)) scheduler()->unschedule(selector, this);
+    if (const char* key = InvokeKey(type)) scheduler()->unschedule(key, this);
 }
 
 void Compo::CancelInvokes() {

@@ -10,7 +10,6 @@
 #include "EventThread.h"
 #include "QVChatManager.h"
 #include "engine/base/Object.h"
-#include "engine/base/Selectors.h"
 #include "engine/net/SocketIoClient.h"
 #include "engine/net/SocketIoListener.h"
 
@@ -133,7 +132,7 @@ public:
 private:
     explicit QVChatCompo(const std::string& url);
 
-    static engine::SelSchedule InvokeSelector(InvokeType type);
+    static const char* InvokeKey(InvokeType type);
     void InvokeCloseTimeout(float);
     void InvokeConnectingTimeout(float);
     void InvokeDelayConnect(float);
