@@ -529,6 +529,9 @@ private:
     bool mIsSpecialWorldSelected = false;
     bool mDidEnterMineFromMainMenu = false;
     bool mStringTableLoaded = false;
+    // LoadChatUserInfo has run: until then a save keeps the tree's "chat_userinfo"
+    // as it stands (an old save migrated before the title reads it keeps its user).
+    bool mChatUserInfoLoaded = false;
     std::map<std::string, std::string> mStringTable;
     std::map<std::string, std::string> mGameDataStrings;
     std::map<std::string, std::string> mForbiddenStringTable;

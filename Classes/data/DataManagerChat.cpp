@@ -33,6 +33,7 @@ bool DataManager::LoadChatUserInfo(QVChatManager::UserInfo* info) {
 }
 
 bool DataManager::LoadChatUserInfo(QVChatManager::UserInfo& info) {
+    mChatUserInfoLoaded = true;
     Array* saved = datatree::arrayAt(mUserData, kChatUserKey);
     if (!saved) return false;
     // An element of another kind than its position holds leaves that field.
@@ -64,7 +65,9 @@ bool DataManager::LoadChatUserInfo(QVChatManager::UserInfo& info) {
 }
 
 void DataManager::saveChatData() {
-    if (!mUserData) return;
+    // Before the title has read the saved user, the record in memory is only
+    // the default one: writing it would replace the player's nick name.
+    if (!mUserData || !mChatUserInfoLoaded) return;
     const QVChatManager::UserInfo& info = QVChatManager::GetUserInfo();
     Array* saved = Array::createWithCapacity(5 + info.banList.size());
     saved->addObject(BoxedNumber::create(static_cast<int>(info.identifier)));

@@ -40,3 +40,9 @@ inline constexpr const char* kFacebookGraphBase = "https://graph.facebook.com/";
 inline constexpr const char* kFacebookAppId = "100000000000001";
 
 }  // namespace GameBuildSettings
+
+namespace GameBuildSettings {
+// The chat server ("host[:port]"); the environment variable
+// TUMBLEROO_CHAT_HOST replaces it.
+inline constexpr const char* kChatHost = "127.0.0.1:3000";
+}  // namespace GameBuildSettings

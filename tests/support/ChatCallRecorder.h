@@ -7,14 +7,12 @@
 
 #include "QVChatManager.h"
 
-// Writes down, while alive, what the chat manager is told: the chat bar and
-// window calls as "AddChatBar(x,y,yOffset,type)" (numbers as %g),
-// "RemoveChatBar()", "HideChatDialog()", "Initialize(channels,users,app,domain,fade)"
-// "ChatOn(true|false)", "SendSystemMessage(text)", "SetProperties(channels,users,app,domain,fade)",
-// "SetUserGrade(grade,avatar)", "ShowChatDialog(width,height,top,bottom,type)" (with its
-// two listeners kept), "OnBackBtn()" and "ResetNickDialog()", the last pause state and
-// the finalizations. It is the manager's call listener for its lifetime and gives
-// the previous one back when it goes.
+// Writes down, while alive, what the chat manager's screen operations are
+// told: "AddChatBar(x,y,yOffset,type)" (numbers as %g), "RemoveChatBar()",
+// "HideChatDialog()", "ShowChatDialog(width,height,top,bottom,type)" (with its
+// two listeners kept), "OnBackBtn()" and "ResetNickDialog()". It is the
+// manager's call listener for its lifetime and gives the previous one back
+// when it goes.
 class ChatCallRecorder final : public QVChatManager::CallListener {
 public:
     ChatCallRecorder() : previous_(QVChatManager::getCallListener()) { QVChatManager::setCallListener(this); }
@@ -22,8 +20,6 @@ public:
     ChatCallRecorder(const ChatCallRecorder&) = delete;
     ChatCallRecorder& operator=(const ChatCallRecorder&) = delete;
 
-    void onApplicationPause(bool paused) override { paused_ = paused; }
-    void onFinalize() override { ++finalized_; }
     void onAddChatBar(engine::Node*, float x, float y, float yOffset, int type) override {
         char text[96];
         std::snprintf(text, sizeof text, "AddChatBar(%g,%g,%g,%d)", static_cast<double>(x), static_cast<double>(y),
@@ -34,26 +30,6 @@ public:
     void onHideChatDialog() override {
         ++hidden_;
         calls_.push_back("HideChatDialog()");
-    }
-
-    void onInitialize(int maxChannel, int maxUser, const std::string& appName, const std::string& domain,
-                      double fadeTime) override {
-        char text[160];
-        std::snprintf(text, sizeof text, "Initialize(%d,%d,%s,%s,%g)", maxChannel, maxUser, appName.c_str(),
-                      domain.c_str(), fadeTime);
-        calls_.push_back(text);
-    }
-    void onSendSystemMessage(const std::string& text) override { calls_.push_back("SendSystemMessage(" + text + ")"); }
-    void onChatOn(bool on) override { calls_.push_back(on ? "ChatOn(true)" : "ChatOn(false)"); }
-    void onSetProperties(int maxChannel, int maxUser, const std::string& appName, const std::string& domain,
-                         double fadeTime) override {
-        char text[160];
-        std::snprintf(text, sizeof text, "SetProperties(%d,%d,%s,%s,%g)", maxChannel, maxUser, appName.c_str(),
-                      domain.c_str(), fadeTime);
-        calls_.push_back(text);
-    }
-    void onSetUserGrade(int grade, int avatar) override {
-        calls_.push_back("SetUserGrade(" + std::to_string(grade) + "," + std::to_string(avatar) + ")");
     }
     void onShowChatDialog(ChatDialogDelegate* chatListener, DialogNickNameDelegate* nickListener,
                           const engine::Size& size, float top, float bottom, int type) override {
@@ -72,15 +48,11 @@ public:
     const std::vector<std::string>& calls() const { return calls_; }
     bool called(const std::string& call) const { return std::find(calls_.begin(), calls_.end(), call) != calls_.end(); }
     void clear() { calls_.clear(); }
-    bool paused() const { return paused_; }
-    int finalizeCount() const { return finalized_; }
     int hideChatDialogCount() const { return hidden_; }
 
 private:
     QVChatManager::CallListener* previous_;
     std::vector<std::string> calls_;
-    bool paused_ = false;
-    int finalized_ = 0;
     int hidden_ = 0;
     ChatDialogDelegate* chatListener_ = nullptr;
     DialogNickNameDelegate* nickListener_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "PlayerDataFixture.h"
 #include "QVChatManager.h"
+#include "StringUtil.h"
 #include "engine/base/Random.h"
 #include "support/ClockScope.h"
 
@@ -115,4 +116,39 @@ TEST_F(ChatUserDataTest, TheGradeCountsClearedFinalStagesOfHellWorlds) {
         useSave(c.save);
         EXPECT_EQ(dm->getUserGrade(), c.grade) << c.save;
     }
+}
+
+TEST_F(ChatUserDataTest, ASaveBeforeTheUserIsReadKeepsTheSavedNickName) {
+    useSave(R"({"chat_userinfo": [5, 1, 0, true, "Kim"]})");
+    // The record in memory is a default one until the title reads the save.
+    QVChatManager::GetUserInfo().name = "Anonymous0001";
+    dm->saveUserData(false);
+    auto storedName = [] {
+        auto* array = dynamic_cast<Array*>(stored()->objectForKey("chat_userinfo"));
+        auto* name = array && array->count() > 4 ? dynamic_cast<String*>(array->objectAtIndex(4)) : nullptr;
+        return name ? name->str() : std::string("<none>");
+    };
+    EXPECT_EQ(storedName(), "Kim");
+
+    UserInfo& chat = QVChatManager::GetUserInfo();
+    ASSERT_TRUE(dm->LoadChatUserInfo(chat));
+    EXPECT_EQ(chat.name, "Kim");
+    chat.name = "Lee";
+    dm->saveUserData(false);
+    EXPECT_EQ(storedName(), "Lee") << "once read, every save writes the record";
+
+    // The manager's record starts as the process-wide one and goes back to it.
+    QVChatManager::Initialize(9999, 100, "tumbleroo", "others", 0);
+    EXPECT_EQ(QVChatManager::GetUserInfo().name, "Lee");
+    QVChatManager::UpdateUserName("Neo");
+    EXPECT_EQ(QVChatManager::GetUserInfo().identifier, static_cast<std::uint32_t>(StringUtil::GetHashCode("Neo")));
+    QVChatManager::Finalize();
+    dm->saveUserData(false);
+    EXPECT_EQ(storedName(), "Neo");
+}
+
+TEST_F(ChatUserDataTest, AbsentStaysAbsentUntilTheUserIsRead) {
+    useSave("{}");
+    dm->saveUserData(false);
+    EXPECT_EQ(stored()->objectForKey("chat_userinfo"), nullptr);
 }

@@ -18,7 +18,9 @@
 #include "engine/ui/Menu.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
+#include "QVChatManagerImpl.h"
 #include "support/ChatCallRecorder.h"
+#include "support/ChatListenerRecorder.h"
 #include "support/DataManagerReset.h"
 #include "support/LogCapture.h"
 #include "support/jvm/JavaSide.h"
@@ -166,8 +168,13 @@ TEST_F(AppStartTest, EnvironmentIsStoredByNameAndNeverBreaksTheStart) {
 }
 
 TEST_F(AppStartTest, BackgroundAndForegroundPauseTheRightScreen) {
-    ChatCallRecorder chat;
     AppDelegate app;
+    // The chat's window hears the return to the foreground (its connection
+    // text is refreshed); the application's end finalizes the chat.
+    QVChatManager::Initialize(9999, 100, "tumbleroo", "others", 5);
+    std::vector<std::string> chatLog;
+    ChatListenerRecorder window("window", chatLog);
+    QVChatManager::GetChatManager()->SetDialogDelegate(&window);
     Director* d = Director::getInstance();
     CountingGame* game = show<CountingGame>();
     Ticker* ticker = Ticker::create();
@@ -184,7 +191,7 @@ TEST_F(AppStartTest, BackgroundAndForegroundPauseTheRightScreen) {
     AudioEngine::Effect e;
     ASSERT_TRUE(AudioEngine::getInstance()->effect(fx, e));
     EXPECT_EQ(e.state, AudioEngine::EffectState::Paused);
-    EXPECT_TRUE(chat.paused());
+    EXPECT_TRUE(chatLog.empty());
     float before = ticker->total;
     FrameDriver::frames(10);
     EXPECT_EQ(ticker->total, before) << "no timer advances while stopped";
@@ -193,7 +200,7 @@ TEST_F(AppStartTest, BackgroundAndForegroundPauseTheRightScreen) {
     app.applicationWillEnterForeground();
     EXPECT_TRUE(d->isAnimating());
     EXPECT_TRUE(AudioEngine::getInstance()->isBackgroundMusicPlaying());
-    EXPECT_FALSE(chat.paused());
+    EXPECT_EQ(chatLog, std::vector<std::string>{"window:check"});
     EXPECT_EQ(JavaSide::calls("GameActivity.queryPoints").size(), 1u);
 
     CountingMine* mine = show<CountingMine>();

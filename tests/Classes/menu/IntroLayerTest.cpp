@@ -19,6 +19,8 @@
 #include "engine/layout/AnimationManager.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/Menu.h"
+#include "QVChatManagerImpl.h"
+#include "support/DefaultFakeSocketIo.h"
 #include "support/GLTest.h"
 #include "support/LogCapture.h"
 
@@ -40,10 +42,6 @@ bool hasEffect(const std::string& path) {
     for (const auto& call : AudioEngine::getInstance()->calls("playEffect"))
         if (call.path == path) return true;
     return false;
-}
-
-std::size_t countOf(const std::vector<std::string>& calls, const std::string& call) {
-    return static_cast<std::size_t>(std::count(calls.begin(), calls.end(), call));
 }
 
 std::size_t uploads() {
@@ -147,16 +145,14 @@ TEST_F(IntroFlowTest, KoreanShowsTheRatingThenAsksPermissionsFirst) {
         EXPECT_EQ(JavaSide::calls("GameActivity.requestSocialWarn").size(), 1u) << "whatever the answer";
         launcherFrames(2);
         EXPECT_TRUE(layer->canStart());
-        EXPECT_NE(countOf(chat.calls(), "Initialize(" + std::to_string(DataManager::sharedManager()->getMaxChannel()) +
-                                            "," + std::to_string(DataManager::sharedManager()->getMaxUser()) +
-                                            ",tumbleroo,korea," +
-                                            [] {
-                                                char t[32];
-                                                std::snprintf(t, sizeof t, "%g",
-                                                              DataManager::sharedManager()->messageFadeTime());
-                                                return std::string(t);
-                                            }() + ")"),
-                  0u);
+        DataManager* dm = DataManager::sharedManager();
+        const QVChatManager::ChatSettings& settings = QVChatManager::GetChatSettings();
+        ASSERT_NE(QVChatManager::GetChatManager(), nullptr) << "the chat is set up";
+        EXPECT_EQ(settings.maxChannel, dm->getMaxChannel());
+        EXPECT_EQ(settings.maxUser, dm->getMaxUser());
+        EXPECT_EQ(settings.appName, "tumbleroo");
+        EXPECT_EQ(settings.domain, "korea");
+        EXPECT_DOUBLE_EQ(settings.fadeTime, dm->messageFadeTime());
     }
 }
 
@@ -169,9 +165,7 @@ TEST_F(IntroFlowTest, EmptyListConfigurationStopsTheTitleButSetsUpTheChat) {
     EXPECT_EQ(Alert::shown()[0].message, "Unknown Error. Please, restart.");
     EXPECT_EQ(Alert::shown()[0].title, "Message");
     EXPECT_TRUE(JavaSide::calls("QVGameIServiceAPI.playerRegisterToRealm").empty());
-    bool initialized = false;
-    for (const auto& call : chat.calls()) initialized = initialized || call.rfind("Initialize(", 0) == 0;
-    EXPECT_TRUE(initialized);
+    EXPECT_NE(QVChatManager::GetChatManager(), nullptr) << "the chat is set up";
     launcherAdvance(3.f);
     EXPECT_NE(layer->getLoadingView(), nullptr) << "the overlay stays";
     EXPECT_FLOAT_EQ(layer->getPositionY(), -640.f);
@@ -278,16 +272,18 @@ TEST_F(IntroFlowTest, ChatIsSwitchedOffOnceThenFollowsTheStoredSwitch) {
     QVGameProperty* property = QVGameProperty::sharedInstance();
     EXPECT_FALSE(property->getBool("prop_setting_chat_on", true));
     EXPECT_TRUE(property->getBool("has_checked_eligible_social", false));
-    EXPECT_EQ(countOf(chat.calls(), "ChatOn(false)"), 1u);
-    bool others = false;
-    for (const auto& call : chat.calls()) others = others || call.find(",tumbleroo,others,") != std::string::npos;
-    EXPECT_TRUE(others);
+    EXPECT_FALSE(QVChatManager::IsChatOn());
+    EXPECT_EQ(QVChatManager::GetChatSettings().domain, "others");
+    testsupport::FakeSocketIo* sockets = testsupport::defaultFakeSocketIo();
+    ASSERT_NE(sockets, nullptr);
+    const std::size_t opened = sockets->clients().size();
 
     property->setBool("prop_setting_chat_on", true);
-    chat.clear();
     layer->onQVPatcherPatchComplete();
-    EXPECT_EQ(chat.calls().back(), "ChatOn(true)") << "a later run keeps the player's switch";
-    EXPECT_TRUE(QVChatManager::IsChatOn());
+    EXPECT_TRUE(QVChatManager::IsChatOn()) << "a later run keeps the player's switch";
+    ASSERT_EQ(sockets->clients().size(), opened + 1) << "switched on: the chat connects";
+    EXPECT_EQ(sockets->last()->url().rfind("ws://", 0), 0u);
+    EXPECT_NE(sockets->last()->url().find("/socket.io/?transport=websocket"), std::string::npos);
 }
 
 TEST_F(IntroFlowTest, SavedNickNamesAreCleanedAndSaved) {

@@ -22,6 +22,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/ui/Menu.h"
+#include "support/ChatScope.h"
 #include "support/PlayerAPIManagerTestAccess.h"
 #include "support/TouchInjector.h"
 #include "AdmobManager.h"
@@ -645,6 +646,7 @@ TEST_F(MenuTest, TheRoomCrossFadesAndTheEditorOpensAtOnceOnlyWhenIdle) {
 TEST_F(MenuTest, TheChatButtonAsksForTheWindowOrSaysTheChatIsOff) {
     MainMenuLayer* layer = openMenu();
     ASSERT_NE(layer, nullptr);
+    ChatScope chatSetUp(1, 1, "x", 0);
     QVChatManager::ChatOn(false);
     JavaSide::clearCalls();
     layer->onBtnChat(nullptr);
@@ -657,13 +659,16 @@ TEST_F(MenuTest, TheChatButtonAsksForTheWindowOrSaysTheChatIsOff) {
     QVChatManager::ChatOn(true);
     chat.clear();
     layer->onBtnChat(nullptr);
-    const std::vector<std::string> expected = {
-        Utils::stringFormat("SetProperties(%d,%d,tumbleroo,others,%g)", dm->getMaxChannel(), dm->getMaxUser(),
-                            dm->messageFadeTime()),
-        Utils::stringFormat("SetUserGrade(%d,%d)", dm->getUserGrade(), dm->getUserSelectedCostume()),
-        "ShowChatDialog(1136,640,20,110,2)",
-    };
-    EXPECT_EQ(chat.calls(), expected);
+    // The button hands the manager the settings and the player's grade first.
+    const QVChatManager::ChatSettings& settings = QVChatManager::GetChatSettings();
+    EXPECT_EQ(settings.maxChannel, dm->getMaxChannel());
+    EXPECT_EQ(settings.maxUser, dm->getMaxUser());
+    EXPECT_EQ(settings.appName, "tumbleroo");
+    EXPECT_EQ(settings.domain, "others");
+    EXPECT_DOUBLE_EQ(settings.fadeTime, dm->messageFadeTime());
+    EXPECT_EQ(QVChatManager::GetUserInfo().grade, dm->getUserGrade());
+    EXPECT_EQ(QVChatManager::GetUserInfo().avatar, static_cast<unsigned>(dm->getUserSelectedCostume()));
+    EXPECT_EQ(chat.calls(), std::vector<std::string>{"ShowChatDialog(1136,640,20,110,2)"});
     EXPECT_EQ(chat.chatListener(), static_cast<ChatDialogDelegate*>(layer));
     EXPECT_EQ(chat.nickListener(), static_cast<DialogNickNameDelegate*>(layer));
     EXPECT_EQ(soundsOf(kButtonSound), 1u);
@@ -672,8 +677,7 @@ TEST_F(MenuTest, TheChatButtonAsksForTheWindowOrSaysTheChatIsOff) {
     NoloUtil::setCurrentLanguageCode("ko");
     chat.clear();
     layer->onBtnChat(nullptr);
-    EXPECT_TRUE(chat.called(Utils::stringFormat("SetProperties(%d,%d,tumbleroo,korea,%g)", dm->getMaxChannel(),
-                                                dm->getMaxUser(), dm->messageFadeTime())));
+    EXPECT_EQ(QVChatManager::GetChatSettings().domain, "korea");
     NoloUtil::setCurrentLanguageCode("en");
 
     // The chat window's close keeps it and gives the menu back.
@@ -717,6 +721,7 @@ TEST_F(MenuTest, TheSharedHelpers) {
     loadSave(saveText({}, {}, 1234));
     MainMenuLayer* layer = openMenu();
     ASSERT_NE(layer, nullptr);
+    ChatScope chatSetUp(9999, 100, "others", 5);
     EXPECT_EQ(layer->getUserDiamondLabel()->getString(), "1234");
     dm->gainDiamond(6, false);
     layer->updateDiamondLabel();

@@ -31,10 +31,13 @@ protected:
         return game;
     }
     std::vector<std::string> expectedChatCalls(const std::string& domain) const {
-        return {Utils::stringFormat("SetProperties(%d,%d,tumbleroo,%s,%g)", dm->getMaxChannel(), dm->getMaxUser(),
-                                    domain.c_str(), dm->messageFadeTime()),
-                Utils::stringFormat("SetUserGrade(%d,%d)", dm->getUserGrade(), dm->getUserSelectedCostume()),
-                "ShowChatDialog(960,640,20,110,2)"};
+        // The settings and the grade go to the manager before the window is asked for.
+        const QVChatManager::ChatSettings& settings = QVChatManager::GetChatSettings();
+        EXPECT_EQ(settings.domain, domain);
+        EXPECT_EQ(settings.maxChannel, dm->getMaxChannel());
+        EXPECT_EQ(settings.maxUser, dm->getMaxUser());
+        EXPECT_DOUBLE_EQ(settings.fadeTime, dm->messageFadeTime());
+        return {"ShowChatDialog(960,640,20,110,2)"};
     }
     LabelTTF* creatorLabel() const {
         return dynamic_cast<LabelTTF*>(Utils::getChildByTagRecursive(layer(), TAG_CREATOR_LABEL));

@@ -23,6 +23,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/ChatScope.h"
 
 using BallAccess = BallTestAccess;
 using LayerAccess = GameLayerTestAccess;
@@ -101,12 +102,14 @@ protected:
         resources = std::make_unique<ResourceScope>(contentDir(), std::vector<std::string>{TUMBLEROO_GENERATED_CONTENT_DIR});
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ccbResources/ui001.plist");
         registerBuilderLoader<Effect, engine::NodeLoader>("Effect");
+        chatScope = std::make_unique<ChatScope>(dm->getMaxChannel(), dm->getMaxUser(), "others", dm->messageFadeTime());
         layer = GameLayer::create();
         layer->retain();
         BaseLayer::setRunningLayer(layer);
         engine::AudioEngine::getInstance()->reset();
     }
     void TearDown() override {
+        chatScope.reset();
         BaseLayer::setRunningLayer(nullptr);
         engine::Director::getInstance()->reset();
         layer->release();
@@ -158,4 +161,5 @@ protected:
 
     GameLayer* layer = nullptr;
     std::unique_ptr<ResourceScope> resources;
+    std::unique_ptr<ChatScope> chatScope;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <json/json.h>
+
 #include <string>
 #include <vector>
 
@@ -15,7 +17,6 @@
 #include "SpecialWorldMenuScene.h"
 #include "PlayFieldFixture.h"
 #include "QVChatManager.h"
-#include "support/ChatCallRecorder.h"
 #include "support/jvm/JavaSide.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
@@ -57,15 +58,18 @@ protected:
             testsupport::FrameDriver::frame();
     }
 
-    // The system messages sent, leaving the window calls aside.
+    // The system messages the chat sent, as "SendSystemMessage(text)".
     std::vector<std::string> messages() const {
         std::vector<std::string> out;
-        for (const std::string& call : chat.calls())
-            if (call.rfind("SendSystemMessage(", 0) == 0) out.push_back(call);
+        for (const std::string& body : chatScope->sentChatBodies()) {
+            Json::Value value;
+            Json::Reader reader;
+            if (!reader.parse(body, value) || value["metadata"]["msgType"].asString() != "system") continue;
+            out.push_back("SendSystemMessage(" + value["msg"].asString() + ")");
+        }
         return out;
     }
 
-    ChatCallRecorder chat;
 };
 
 TEST_F(StageClearTest, OnlyTheFirstClearCountsAndIsAnnounced) {
@@ -76,10 +80,9 @@ TEST_F(StageClearTest, OnlyTheFirstClearCountsAndIsAnnounced) {
     EXPECT_TRUE(dm->isClearedStageUid("stage.w1.s1"));
 
     select(0);
-    chat.clear();
     layer->saveStageClearInfo(true);
     EXPECT_EQ(counterCalls("tumbleroo_counter_stage_w1_s1"), 1);
-    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(messages().size(), 1u) << "no second announcement";
     EXPECT_EQ(stageClearEvents(), 2);
 }
 

@@ -50,9 +50,12 @@ void PlayTest::SetUp() {
     IntroScene::registerLoaders();
     for (const char* sheet : kMenuSheets)
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    DataManager* data = DataManager::sharedManager();
+    chatScope = std::make_unique<ChatScope>(data->getMaxChannel(), data->getMaxUser(), "others", data->messageFadeTime());
 }
 
 void PlayTest::TearDown() {
+    chatScope.reset();
     Director::getInstance()->reset();
     ReleasePool::bottom().drain();
     BackBtnManager::Inst()->clear();

@@ -7,6 +7,7 @@
 
 #include "AppDelegate.h"
 #include "GameLayer.h"
+#include "support/ChatScope.h"
 #include "support/LogCapture.h"
 #include "support/ResourceScope.h"
 #include "support/TempDir.h"
@@ -34,6 +35,8 @@ protected:
     // A fresh data manager holding this catalogue (the content pack's by
     // default) and a new player's save data.
     DataManager* loadCatalogue(const std::string& text);
+    // The chat as the title sets it up, from SetUp to TearDown.
+    std::unique_ptr<ChatScope> chatScope;
     // The catalogue SetUp loads; the content pack's unless a test says.
     virtual std::string catalogue() const { return contentCatalogue(); }
     static std::string contentCatalogue();

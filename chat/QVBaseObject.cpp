@@ -1,0 +1,3 @@
+#include "QVBaseObject.h"
+
+QVBaseObject::~QVBaseObject() = default;
