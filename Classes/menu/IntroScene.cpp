@@ -3,6 +3,7 @@
 #include "Ball.h"
 #include "Bullet.h"
 #include "CashItemCell.h"
+#include "DailyRewardDialog.h"
 #include "Dialog.h"
 #include "Effect.h"
 #include "FBFriendAskCell.h"
@@ -13,6 +14,7 @@
 #include "BuilderLoader.h"
 #include "Loading.h"
 #include "MapTile.h"
+#include "ShopCostumeCell.h"
 #include "TextBox.h"
 #include "engine/base/Log.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -27,19 +29,20 @@ struct LoaderRow {
 };
 
 // One row per shared class, in registration order. Still to come with their
-// screens, at their places: "DailyRewardDialog",
-// "UnlockDialog" and "UnlockHellDialog" (after "Dialog"), "GameItemCell"
-// (after "Effect"), "ShopCostumeCell" (after "CashItemCell") and
-// "PopupPippet" (after the friend rows).
+// screens, at their places: "UnlockDialog" and "UnlockHellDialog" (after
+// "Dialog"), "GameItemCell" (after "Effect") and "PopupPippet" (after the
+// friend rows).
 const LoaderRow kLoaderRows[] = {
     {"IntroScene", [] { registerBuilderLoader<IntroLayer>("IntroScene"); }},
     {"Ball", [] { registerBuilderLoader<Ball, GameObjectLoader>("Ball"); }},
     {"MapTile", [] { registerBuilderLoader<MapTile, GameObjectLoader>("MapTile"); }},
     {"TextBox", [] { registerBuilderLoader<TextBox, engine::NodeLoader>("TextBox"); }},
     {"Dialog", [] { registerBuilderLoader<Dialog, engine::NodeLoader>("Dialog"); }},
+    {"DailyRewardDialog", [] { registerBuilderLoader<DailyRewardDialog, engine::NodeLoader>("DailyRewardDialog"); }},
     {"Bullet", [] { registerBuilderLoader<Bullet, GameObjectLoader>("Bullet"); }},
     {"Effect", [] { registerBuilderLoader<Effect, engine::NodeLoader>("Effect"); }},
     {"CashItemCell", [] { registerBuilderLoader<CashItemCell, engine::NodeLoader>("CashItemCell"); }},
+    {"ShopCostumeCell", [] { registerBuilderLoader<ShopCostumeCell, engine::NodeLoader>("ShopCostumeCell"); }},
     {"FBRequestCell", [] { registerBuilderLoader<FBRequestCell, engine::NodeLoader>("FBRequestCell"); }},
     {"FBFriendCell", [] { registerBuilderLoader<FBFriendCell, engine::NodeLoader>("FBFriendCell"); }},
     {"FBFriendInviteCell", [] { registerBuilderLoader<FBFriendInviteCell, engine::NodeLoader>("FBFriendInviteCell"); }},

@@ -440,7 +440,8 @@ TEST_F(IntroFlowTest, EveryTitleReadsTheLayoutWithTheFirstLoaders) {
     IntroScene::registerLoaders();
     NodeLoader* first = library->getNodeLoader("IntroScene");
     ASSERT_NE(first, nullptr);
-    for (const char* name : {"IntroScene", "Ball", "MapTile", "TextBox", "Dialog", "Bullet", "Effect", "CashItemCell",
+    for (const char* name : {"IntroScene", "Ball", "MapTile", "TextBox", "Dialog", "DailyRewardDialog", "Bullet", "Effect",
+                             "CashItemCell", "ShopCostumeCell",
                              "FBRequestCell", "FBFriendCell", "FBFriendInviteCell", "FBFriendAskCell", "Loading"})
         EXPECT_NE(library->getNodeLoader(name), nullptr) << name;
     for (int i = 0; i < 2; ++i) {
