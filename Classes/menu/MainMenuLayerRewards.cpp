@@ -30,6 +30,9 @@ std::string localized(const char* key) {
 // ---- notices ----
 
 Dialog* MainMenuLayer::makeNotice(int tag, const std::string& message) {
+    // The cross-fade that brought the menu in let go of the frames nothing
+    // showed then, the dialog's among them.
+    loadSheets();
     auto* dialog = dynamic_cast<Dialog*>(
         Utils::readNodeFromLayoutFile(kNoticeFile, MainMenuLayer::kCentreX, MainMenuLayer::kCentreY));
     if (!dialog) return nullptr;
@@ -88,7 +91,8 @@ void MainMenuLayer::checkDailyReward() {
         dm->dailyRewardComplete();
         return;
     }
-    // The board's layout file draws from its sheet too.
+    // The board's layout file draws from the menu's sheets and its own.
+    loadSheets();
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(DailyRewardDialog::kSheet);
     auto* board = dynamic_cast<DailyRewardDialog*>(
         Utils::readNodeFromLayoutFile(DailyRewardDialog::kLayoutFile, MainMenuLayer::kCentreX, MainMenuLayer::kCentreY));
