@@ -166,7 +166,9 @@ OFFERS = [
                                   appstore_price="$1.99", localized={"appstore_price.ko": "₩2,500"},
                                   addtional_diamond=50, diamond_image="shop_diamond_bonus.png",
                                   weight_dia=1.5, weight_hit=2.0, noad=True)),
-    ("shop.costume.invi", offer("Invisible", "투명 인간", "costume.invi", "reward", status="open")),
+    ("shop.costume.invi", offer("Invisible", "투명 인간", "costume.invi", "reward", status="open",
+                                app_name="Invisiball", app_name_ko="인비지볼", pkg_name="org.tumbleroo.invisiball",
+                                url_scheme="invisiball://")),
     ("shop.costume.astronautking", offer("Astronaut King", "우주인 왕", "costume.astronaut", "app",
                                          app_name="Star Hopper", app_name_ko="스타 호퍼",
                                          pkg_name="org.tumbleroo.starhopper", url_scheme="starhopper://")),
@@ -222,8 +224,9 @@ def settings():
     }
     for world in sorted(PLAY_ORDER):
         table["cost_unlock_" + world] = 70 if world.startswith("hell") else 50
-    for day in range(1, 11):
-        table["daily_reward_day%02d" % day] = 10 if day == 10 else day
+    # Together the days reach every diamond picture of the board.
+    for day, amount in enumerate((1, 2, 3, 4, 5, 6, 8, 10, 12, 20), 1):
+        table["daily_reward_day%02d" % day] = amount
     table.update({
         "agit_share_reward": 10, "agit_initial_gold": 100, "interval_room_check": 1800,
         "limited_popup": "Spring sale on costumes!", "limited_popup_open": "20140801",

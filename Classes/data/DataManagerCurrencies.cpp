@@ -74,7 +74,9 @@ void DataManager::receiveFirstLaunchRewardComplete() {
 }
 
 int DataManager::getDayCount() {
-    return intAt(mUserData, "day_count");
+    // A damaged or merged save may hold any number: the board starts again.
+    const int count = intAt(mUserData, "day_count");
+    return count < 0 || count > 9 ? 0 : count;
 }
 
 bool DataManager::isDailyRewardAvailable() {

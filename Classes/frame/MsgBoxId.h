@@ -5,6 +5,8 @@
 enum MsgBoxId {
     MSGBOX_EXIT = 1000,
     MSGBOX_REVIEW_ON_EXIT = 1001,
+    // The main menu's costume purchase confirmation.
+    MSGBOX_COSTUME_PURCHASE = 948,
 
     // The editor screen's boxes.
     MSGBOX_EDITOR_NOTICE = 0,

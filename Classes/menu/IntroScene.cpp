@@ -3,6 +3,7 @@
 #include "Ball.h"
 #include "Bullet.h"
 #include "CashItemCell.h"
+#include "DailyRewardDialog.h"
 #include "GameItemCell.h"
 #include "Dialog.h"
 #include "Effect.h"
@@ -14,6 +15,7 @@
 #include "BuilderLoader.h"
 #include "Loading.h"
 #include "MapTile.h"
+#include "ShopCostumeCell.h"
 #include "TextBox.h"
 #include "UnlockDialog.h"
 #include "UnlockHellDialog.h"
@@ -30,21 +32,21 @@ struct LoaderRow {
 };
 
 // One row per shared class, in registration order. Still to come with their
-// screens, at their places: "DailyRewardDialog" (after "Dialog"), "ShopCostumeCell"
-// (after "CashItemCell") and
-// "PopupPippet" (after the friend rows).
+// screens, at their place: "PopupPippet" (after the friend rows).
 const LoaderRow kLoaderRows[] = {
     {"IntroScene", [] { registerBuilderLoader<IntroLayer>("IntroScene"); }},
     {"Ball", [] { registerBuilderLoader<Ball, GameObjectLoader>("Ball"); }},
     {"MapTile", [] { registerBuilderLoader<MapTile, GameObjectLoader>("MapTile"); }},
     {"TextBox", [] { registerBuilderLoader<TextBox, engine::NodeLoader>("TextBox"); }},
     {"Dialog", [] { registerBuilderLoader<Dialog, engine::NodeLoader>("Dialog"); }},
+    {"DailyRewardDialog", [] { registerBuilderLoader<DailyRewardDialog, engine::NodeLoader>("DailyRewardDialog"); }},
     {"UnlockDialog", [] { registerBuilderLoader<UnlockDialog, engine::NodeLoader>("UnlockDialog"); }},
     {"UnlockHellDialog", [] { registerBuilderLoader<UnlockHellDialog, engine::NodeLoader>("UnlockHellDialog"); }},
     {"Bullet", [] { registerBuilderLoader<Bullet, GameObjectLoader>("Bullet"); }},
     {"Effect", [] { registerBuilderLoader<Effect, engine::NodeLoader>("Effect"); }},
     {"GameItemCell", [] { registerBuilderLoader<GameItemCell, engine::NodeLoader>("GameItemCell"); }},
     {"CashItemCell", [] { registerBuilderLoader<CashItemCell, engine::NodeLoader>("CashItemCell"); }},
+    {"ShopCostumeCell", [] { registerBuilderLoader<ShopCostumeCell, engine::NodeLoader>("ShopCostumeCell"); }},
     {"FBRequestCell", [] { registerBuilderLoader<FBRequestCell, engine::NodeLoader>("FBRequestCell"); }},
     {"FBFriendCell", [] { registerBuilderLoader<FBFriendCell, engine::NodeLoader>("FBFriendCell"); }},
     {"FBFriendInviteCell", [] { registerBuilderLoader<FBFriendInviteCell, engine::NodeLoader>("FBFriendInviteCell"); }},

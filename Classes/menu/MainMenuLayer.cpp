@@ -640,7 +640,8 @@ void MainMenuLayer::onBackBtnClicked() {
     if (mListPanel) onCloseTableView(nullptr);
 }
 
-void MainMenuLayer::onDialogClicked(Node* dialog, int) {
+void MainMenuLayer::onDialogClicked(Node* dialog, int tag) {
+    if (dialog && answerOwnDialog(dialog, tag)) return;
     mMenuState = MENU_IDLE;
     if (dialog) dialog->removeFromParentAndCleanup(true);
     mDialog = nullptr;
@@ -653,6 +654,7 @@ void MainMenuLayer::onDialogClose(Node* dialog) {
         setTouchEnabled(true);
         return;
     }
+    if (dialog && closeOwnDialog(dialog)) return;
     mMenuState = MENU_IDLE;
     // The references go first: removing may free the node.
     Ref<Node> keep(dialog);

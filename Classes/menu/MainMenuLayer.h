@@ -12,6 +12,7 @@
 #include "BaseLayer.h"
 #include "CashItem.h"
 #include "ChatDialogDelegate.h"
+#include "DailyRewardDialogDelegate.h"
 #include "Dialog.h"
 #include "DialogDelegate.h"
 #include "DialogNickNameDelegate.h"
@@ -82,6 +83,16 @@ enum MainMenuPopupTag {
     MAINMENU_DIALOG_WORLD_UNLOCK = 2003,
 };
 
+// Tags of the menu's own dialogs, read back when they answer.
+enum MainMenuDialogTag {
+    MAINMENU_DIALOG_COSTUME_BOUGHT = 947,
+    MAINMENU_DIALOG_DAILY_REWARD_RESULT = 2000,
+    MAINMENU_DIALOG_SETTINGS = 2002,
+    MAINMENU_DIALOG_LOCALPUSH_REWARD = 2005,
+    MAINMENU_DIALOG_DAILY_BOARD = 2008,
+    MAINMENU_DIALOG_IMAGE_EVENT = 2015,
+};
+
 // Children of a world button.
 enum WorldButtonTag {
     WORLD_BUTTON_TAG_CLEARED = 990,
@@ -115,7 +126,8 @@ class MainMenuLayer : public BaseLayer,
                       public NativeBridgeDelegate,
                       public TNKDelegate,
                       public UnlockDialogDelegate,
-                      public UnlockHellDialogDelegate {
+                      public UnlockHellDialogDelegate,
+                      public DailyRewardDialogDelegate {
 public:
     static constexpr float kCentreX = 568.f;
     static constexpr float kCentreY = 320.f;
@@ -235,18 +247,22 @@ public:
     // The server's count of a hell gate: under that world's button.
     void counterCallback(int value, std::string key) override;
 
-    // Interim: only the default answer (the dialog goes, the menu is idle)
-    // and the chat window's close; the menu's own dialogs come with their
-    // screens.
+    // The costume shop's and the rewards' dialogs answer as their features
+    // say; the others (interim) take the default answer (the dialog goes,
+    // the menu is idle), and the chat window closes.
     void onDialogClicked(engine::Node* dialog, int tag) override;
     void onDialogClose(engine::Node* dialog) override;
 
-    // ---- interim hooks of the features still to come: empty ----
-    // Costume shop.
-    virtual void costumeCheck() {}
-    virtual void onBtnCostume(engine::Object*) {}
-    void onQVGameMsgBoxResult(int, int) override {}
-    void showDialog() {}
+    // ---- the costume shop ----
+    // Opens the shop panel; the list panel's close calls it with no sender
+    // to come back from the diamond shop.
+    virtual void onBtnCostume(engine::Object* sender);
+    // Keeps the worn costume valid and shows it on the costume button.
+    virtual void costumeCheck();
+    // The purchase box's answer (other boxes are not the menu's).
+    void onQVGameMsgBoxResult(int tag, int button) override;
+    // Shows the prepared mDialog with its bounce.
+    void showDialog();
 
     // ---- the list panel (one at a time; mMenuState says which list) ----
     // What the table is answered in one state; other states answer 0 x 0,
@@ -279,12 +295,15 @@ public:
     // The offer wall granted diamonds: the label follows 0.5 s later.
     void onTnkPurchaseItem() override;
 
+    // ---- daily and returning-player rewards ----
+    // The chain's first step, run when the menu has appeared and by
+    // AppDelegate on every return to the foreground; only an idle menu
+    // starts it.
+    virtual void checkLocalpushReward();
+    void checkDailyReward();
+    void onDailyRewardClose(engine::Node* board) override;
+
     // ---- more interim hooks: empty ----
-    // Daily and returning-player rewards; AppDelegate asks on every return
-    // to the foreground.
-    virtual void checkLocalpushReward() {}
-    void onDailyRewardClose() {}
-    void checkDailyReward() {}
     // Cross-promotion, coupons and the partner app.
     virtual void checkCpcData() {}
     void onCpcPopupClose() {}
@@ -382,6 +401,17 @@ private:
     T* rowContent(engine::TableCell* cell) const;
     void fillRow(engine::TableCell* cell, unsigned index);
     void fillRankingRow(engine::TableCell* cell, unsigned index);
+    void fillCostumeRow(engine::TableCell* cell, unsigned index);
+    void costumeRowTouched(engine::TableCell* cell);
+    // A notice of the menu ("ui/ui_dialog.ccbi"), made mDialog with the menu
+    // in MENU_DIALOG; the caller adds it.
+    Dialog* makeNotice(int tag, const std::string& message);
+    // Adds the notice at once, with the diamond label refreshed.
+    void addNotice(int tag, const std::string& message);
+    // The answers of the shop's and the rewards' dialogs; false for others.
+    bool answerOwnDialog(engine::Node* dialog, int button);
+    bool closeOwnDialog(engine::Node* dialog);
+    void showDialogLater(float dt);
     // The 1-based catalogue position of the furthest cleared normal stage.
     static int furthestClearedOrder();
     bool worldTouchesAct() const;
@@ -406,7 +436,8 @@ protected:
     int mCpcCaptionLength = 0;
     engine::Ref<engine::Node> mEligibilityDialog;
     std::string mBuyingCostumeUid;
-    engine::Node* mBuyingCostumeCell = nullptr;
+    // Kept while the purchase box is open.
+    engine::Ref<engine::Node> mBuyingCostumeCell;
     bool mReopenCostumeShop = false;
 
     engine::Ref<engine::LabelTTF> mUserDiamondLabel;

@@ -11,6 +11,7 @@
 #include "FBRequestCell.h"
 #include "MainMenuLayer.h"
 #include "PlayerAPIManager.h"
+#include "ShopCostumeCell.h"
 #include "SoundManager.h"
 #include "TNKManager.h"
 #include "Utils.h"
@@ -181,9 +182,11 @@ void MainMenuLayer::fillRow(TableCell* cell, unsigned index) {
                 row->toggleInvited(dm->didSendInvite(user.getFBID().c_str()));
             }
             return;
+        case MENU_COSTUME_SHOP:
+            fillCostumeRow(cell, index);
+            return;
         default:
-            // Request rows show their layout file as it is; the costume shop
-            // fills its own rows.
+            // Request rows show their layout file as it is.
             return;
     }
 }
@@ -229,6 +232,9 @@ void MainMenuLayer::tableCellHighlight(NoloTableView*, TableCell* cell) {
         case MENU_ASK_LIST:
             highlightRow(rowContent<FBFriendAskCell>(cell), true);
             break;
+        case MENU_COSTUME_SHOP:
+            highlightRow(rowContent<ShopCostumeCell>(cell), true);
+            break;
         default:
             break;
     }
@@ -250,6 +256,9 @@ void MainMenuLayer::tableCellUnhighlight(NoloTableView*, TableCell* cell) {
             break;
         case MENU_ASK_LIST:
             highlightRow(rowContent<FBFriendAskCell>(cell), false);
+            break;
+        case MENU_COSTUME_SHOP:
+            highlightRow(rowContent<ShopCostumeCell>(cell), false);
             break;
         default:
             break;
@@ -285,9 +294,11 @@ void MainMenuLayer::tableCellTouched(NoloTableView*, TableCell* cell) {
                 row->setChecked(mAskFriendSelection->count(id) > 0);
             }
             return;
+        case MENU_COSTUME_SHOP:
+            costumeRowTouched(cell);
+            return;
         default:
-            // Requests and the ranking take no touch; the costume shop
-            // answers its own rows.
+            // Requests and the ranking take no touch.
             return;
     }
 }

@@ -15,6 +15,15 @@ public:
         return DataManager::sharedManager();
     }
 
+    // Marks the daily reward taken on a day after any test's clock, so that
+    // no daily board opens over the main menu unless a test's save asks.
+    static void takeDailyRewardForGood(DataManager* dm) {
+        if (!dm->mUserData) return;
+        engine::Array* days = engine::Array::create();
+        days->addObject(engine::String::create("99991231"));
+        dm->mUserData->setObject(days, "date_reward");
+    }
+
     // Private state the public operations do not show.
     static const std::vector<std::string>& worldIdListOrderByShow(DataManager* dm) {
         return dm->mWorldIdListOrderByShow;

@@ -275,7 +275,18 @@ TEST_F(SampleCatalogueTest, NothingIsDroppedAndTheSectionsLoad) {
     EXPECT_EQ(dm->getRewardForNewUser(), 30);
     EXPECT_EQ(dm->getCostForUnlockWorld("world29"), 50);
     EXPECT_EQ(dm->getCostForUnlockWorld("hell05"), 70);
-    EXPECT_EQ(dm->getDailyRewardAmount(10), 10);
+    // The ten days reach every diamond picture of the daily board.
+    std::vector<int> days;
+    for (int day = 1; day <= 10; ++day) days.push_back(dm->getDailyRewardAmount(day));
+    EXPECT_EQ(days, (std::vector<int>{1, 2, 3, 4, 5, 6, 8, 10, 12, 20}));
+    // The reward offer names its partner app, so the shop can send players
+    // to its store page.
+    ShopItem* reward = dm->getShopItemByUid("shop.costume.invi");
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->price_type, SHOP_PRICE_REWARD);
+    EXPECT_EQ(reward->pkg_name, "org.tumbleroo.invisiball");
+    EXPECT_EQ(reward->url_scheme, "invisiball://");
+    EXPECT_FALSE(reward->app_name.empty());
     EXPECT_DOUBLE_EQ(dm->messageFadeTime(), 5.0);
     EXPECT_EQ(dm->getUserMessageColor(5), "255.90.90");
     EXPECT_EQ(dm->getLocalizedString("notice"), "소식");  // the game data's text

@@ -436,8 +436,9 @@ TEST_F(IntroFlowTest, EveryTitleReadsTheLayoutWithTheFirstLoaders) {
     IntroScene::registerLoaders();
     NodeLoader* first = library->getNodeLoader("IntroScene");
     ASSERT_NE(first, nullptr);
-    for (const char* name : {"IntroScene", "Ball", "MapTile", "TextBox", "Dialog", "UnlockDialog", "UnlockHellDialog", "Bullet",
-                             "Effect", "GameItemCell", "CashItemCell", "FBRequestCell", "FBFriendCell", "FBFriendInviteCell", "FBFriendAskCell", "Loading"})
+    for (const char* name : {"IntroScene", "Ball", "MapTile", "TextBox", "Dialog", "DailyRewardDialog", "UnlockDialog",
+                             "UnlockHellDialog", "Bullet", "Effect", "GameItemCell", "CashItemCell", "ShopCostumeCell",
+                             "FBRequestCell", "FBFriendCell", "FBFriendInviteCell", "FBFriendAskCell", "Loading"})
         EXPECT_NE(library->getNodeLoader(name), nullptr) << name;
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);

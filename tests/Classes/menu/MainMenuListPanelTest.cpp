@@ -70,12 +70,8 @@ TEST_F(ListPanelTest, EachListAnswersItsRowSizeFileTagAndCount) {
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->getIndex(), 0u);
         Node* child = row->getChildByTag(c.tag);
-        if (c.state == MENU_COSTUME_SHOP) {
-            EXPECT_EQ(child, nullptr) << "the costume row's file comes with the costume shop";
-        } else {
-            ASSERT_NE(child, nullptr);
-            EXPECT_EQ(child->getPosition(), c.at);
-        }
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->getPosition(), c.at);
         layer->onCloseTableView(nullptr);
     }
     EXPECT_NE(content<CashItemCell>(openList(MENU_CASH_LIST, Size(904, 900))->cellAtIndex(0), 999), nullptr);

@@ -343,6 +343,14 @@ void JavaSide::scriptCouponResult(bool ok, const std::optional<std::string>& mes
     c.callVoid(a);
 }
 
+void JavaSide::setInstalledPackages(const std::vector<std::string>& packages) {
+    std::string joined;
+    for (const std::string& p : packages) joined += (joined.empty() ? "" : ",") + p;
+    ControlCall c("setInstalledPackages", "(Ljava/lang/String;)V");
+    jvalue a[1] = {obj(c.str(joined))};
+    c.callVoid(a);
+}
+
 void JavaSide::setAdsOn(bool on) {
     ControlCall c("setAdsOn", "(Z)V");
     jvalue a[1] = {z(on)};

@@ -94,6 +94,9 @@ public:
     static std::vector<std::string> localPushIds();
     // The result of the next coupon page shown (before it closes).
     static void scriptCouponResult(bool ok, const std::optional<std::string>& message);
+    // The packages the app-launch questions answer as installed (replaces
+    // the content's "installedPackages").
+    static void setInstalledPackages(const std::vector<std::string>& packages);
     // Ads load only while on; a shown rewarded ad rewards (type, amount).
     static void setAdsOn(bool on);
     // What a shown ad of the kind reports: it starts and (interstitials and

@@ -14,6 +14,7 @@
 #include "engine/scene/Transition.h"
 #include "engine/ui/Alert.h"
 #include "support/AdmobCallRecorder.h"
+#include "support/DataManagerReset.h"
 #include "support/ChatCallRecorder.h"
 #include "support/jvm/LauncherFrames.h"
 #include "support/jvm/PlayDriver.h"
@@ -71,10 +72,12 @@ protected:
         recording = true;
     }
 
-    // Installs a save text (as loaded from the store) and rebuilds the sets.
+    // Installs a save text (as loaded from the store) and rebuilds the sets;
+    // a text without "date_reward" opens no daily board.
     void loadSave(const std::string& text) {
         ASSERT_TRUE(dm->loadUserData(text.c_str())) << text;
         dm->makeDataNewType();
+        if (text.find("\"date_reward\"") == std::string::npos) DataManagerTestAccess::takeDailyRewardForGood(dm);
     }
     // A save with these stages cleared and worlds unlocked (world01 to
     // world03 always are).

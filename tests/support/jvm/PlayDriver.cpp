@@ -84,6 +84,7 @@ DataManager* PlayTest::loadCatalogue(const std::string& text) {
     // A new player's save data, so that progress can be recorded.
     dm->loadUserData();
     dm->makeDataNewType();
+    DataManagerTestAccess::takeDailyRewardForGood(dm);
     return dm;
 }
 

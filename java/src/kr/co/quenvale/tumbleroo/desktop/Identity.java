@@ -43,6 +43,11 @@ public final class Identity {
         return Boolean.parseBoolean(get(key, "false").trim());
     }
 
+    /** Replaces the comma-separated "installedPackages" (the tests' control). */
+    public void setInstalledPackages(String packages) {
+        values.setProperty("installedPackages", packages == null ? "" : packages);
+    }
+
     /** Whether the package is among the comma-separated "installedPackages". */
     public boolean isInstalled(String pkgName) {
         if (pkgName == null) return false;

@@ -171,6 +171,11 @@ public final class TestControl {
         Desktop.get().coupons.script(new CouponPage.Result(ok, message));
     }
 
+    /** The packages the desktop reports installed, comma-separated. */
+    public static void setInstalledPackages(String packages) {
+        Desktop.get().identity.setInstalledPackages(packages);
+    }
+
     public static void setAdsOn(boolean on) {
         Desktop.get().ads.setOn(on);
     }
