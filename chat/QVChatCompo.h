@@ -9,15 +9,10 @@
 
 #include "EventThread.h"
 #include "QVChatManager.h"
+#include "SocketBase.h"
 #include "engine/base/Object.h"
 #include "engine/net/SocketIoClient.h"
 #include "engine/net/SocketIoListener.h"
-
-// An empty base the connection component is reached through.
-class SocketBase {
-public:
-    virtual ~SocketBase() = default;
-};
 
 // The chat's socket.io connections. One record per client opened and not yet
 // retired, each watched by two detached threads: the reconnect watchdog asks

@@ -1,0 +1,7 @@
+#pragma once
+
+// An empty base the connection component is reached through.
+class SocketBase {
+public:
+    virtual ~SocketBase() = default;
+};
