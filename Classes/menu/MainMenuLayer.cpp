@@ -67,14 +67,6 @@ bool isKorean() { return NoloUtil::getCurrentLanguageCode() == "ko"; }
 
 std::string localized(const char* key) { return DataManager::sharedManager()->getLocalizedString(key); }
 
-// A sprite of the frame; a missing frame is logged and drawn as nothing, so
-// the rest of the button is still built.
-Sprite* frameSprite(const std::string& name) {
-    if (Sprite* sprite = Sprite::createWithSpriteFrameName(name)) return sprite;
-    log(LogLevel::Warn, kTag, "no frame %s", name.c_str());
-    return Sprite::create();
-}
-
 LabelTTF* makeLabel(const std::string& text, float size, const Size& dimensions, const Color3B& color) {
     LabelTTF* label = LabelTTF::create(text, Utils::getFontName(), size, dimensions, TextAlignment::Center,
                                        VerticalTextAlignment::Center);
@@ -97,6 +89,12 @@ void raise(Node* node, int z) {
 }
 
 }  // namespace
+
+Sprite* MainMenuLayer::frameSprite(const std::string& name) {
+    if (Sprite* sprite = Sprite::createWithSpriteFrameName(name)) return sprite;
+    log(LogLevel::Warn, kTag, "no frame %s", name.c_str());
+    return Sprite::create();
+}
 
 // ---- the world buttons' model ----
 

@@ -170,6 +170,12 @@ public:
 
     // The menu's fourteen sheets, in their fixed order; loaded sheets stay.
     static void loadSheets();
+    // A sprite of the frame; a missing frame is logged and drawn as nothing,
+    // so the rest of what uses it is still built.
+    static engine::Sprite* frameSprite(const std::string& name);
+    // The shops' common panel: the dimmed backing, the background picture at
+    // double size and the localised title at titleY.
+    static engine::Node* createShopPanel(const char* backgroundFrame, const std::string& titleKey, float titleY);
 
     static MainMenuLayer* create();
     ~MainMenuLayer() override;

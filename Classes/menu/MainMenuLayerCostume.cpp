@@ -40,12 +40,6 @@ std::string localized(const char* key) {
     return DataManager::sharedManager()->getLocalizedString(key);
 }
 
-Sprite* panelSprite(const char* frame) {
-    if (Sprite* sprite = Sprite::createWithSpriteFrameName(frame)) return sprite;
-    log(LogLevel::Warn, kTag, "no frame %s", frame);
-    return Sprite::create();
-}
-
 QVGameAppLaunch::AppLaunchInfo partnerApp(const std::string& package, const std::string& scheme) {
     QVGameAppLaunch::AppLaunchInfo app;
     app.market = kMarket;
@@ -61,24 +55,8 @@ void MainMenuLayer::onBtnCostume(Object*) {
     if (mMenuState != MENU_IDLE || mLeaving || mListPanel) return;
     loadCostumeSheets();
     mMenuState = MENU_COSTUME_SHOP;
-    Node* panel = Node::create();
+    Node* panel = createShopPanel("bg_costumestore.png", "title_costume_shop", 200);
     mListPanel = panel;
-
-    LayerColor* dim = LayerColor::create(Color4B(208, 233, 244, 204), 1136, 1136);
-    dim->setPosition(Point(-568, -568));
-    panel->addChild(dim);
-
-    Sprite* background = panelSprite("bg_costumestore.png");
-    background->setScale(2);
-    background->setPosition(Point(0, -50));
-    panel->addChild(background);
-
-    if (LabelTTF* title = LabelTTF::create(localized("title_costume_shop"), Utils::getFontName(), 40, Size(960, 60),
-                                           TextAlignment::Center, VerticalTextAlignment::Center)) {
-        title->setColor(Color3B(0, 0, 0));
-        title->setPosition(Point(0, 200));
-        panel->addChild(title);
-    }
 
     if (NoloTableView* table = NoloTableView::create(this, Size(kTableWidth, kTableHeight))) {
         table->setDirection(NoloScrollView::kDirectionHorizontal);
@@ -93,7 +71,7 @@ void MainMenuLayer::onBtnCostume(Object*) {
         panel->addChild(table);
     }
 
-    MenuItemSprite* close = MenuItemSprite::create(panelSprite("btn_cancel.png"), panelSprite("btn_cancel.png"), this,
+    MenuItemSprite* close = MenuItemSprite::create(frameSprite("btn_cancel.png"), frameSprite("btn_cancel.png"), this,
                                                    selMenu(&MainMenuLayer::onCloseTableView));
     close->setPosition(Point(430, 220));
     Menu* menu = Menu::createWithItem(close);

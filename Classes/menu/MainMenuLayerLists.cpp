@@ -42,12 +42,6 @@ void showNotice(const char* messageKey) {
                                          localized("ok").c_str(), nullptr);
 }
 
-Sprite* shopSprite(const char* frame) {
-    if (Sprite* sprite = Sprite::createWithSpriteFrameName(frame)) return sprite;
-    log(LogLevel::Warn, kTag, "no frame %s", frame);
-    return Sprite::create();
-}
-
 void showBannerIfAvailable() {
     AdmobManager* ads = AdmobManager::sharedManager();
     if (ads->availableAd("banner")) ads->showAd("banner");
@@ -63,6 +57,27 @@ void highlightRow(T* row, bool on) {
 }
 
 }  // namespace
+
+Node* MainMenuLayer::createShopPanel(const char* backgroundFrame, const std::string& titleKey, float titleY) {
+    Node* panel = Node::create();
+
+    LayerColor* dim = LayerColor::create(Color4B(208, 233, 244, 204), 1136, 1136);
+    dim->setPosition(Point(-568, -568));
+    panel->addChild(dim);
+
+    Sprite* background = frameSprite(backgroundFrame);
+    background->setScale(2);
+    background->setPosition(Point(0, -50));
+    panel->addChild(background);
+
+    if (LabelTTF* title = LabelTTF::create(localized(titleKey.c_str()), Utils::getFontName(), 40, Size(960, 60),
+                                           TextAlignment::Center, VerticalTextAlignment::Center)) {
+        title->setColor(Color3B(0, 0, 0));
+        title->setPosition(Point(0, titleY));
+        panel->addChild(title);
+    }
+    return panel;
+}
 
 // ---- the table's answers ----
 
@@ -349,23 +364,7 @@ void MainMenuLayer::showDiamondShop() {
     // The cross-fade that brought the menu in let go of the frames nothing
     // showed then, the panel's and its rows' among them.
     loadSheets();
-    Node* panel = Node::create();
-
-    LayerColor* dim = LayerColor::create(Color4B(208, 233, 244, 204), 1136, 1136);
-    dim->setPosition(Point(-568, -568));
-    panel->addChild(dim);
-
-    Sprite* background = shopSprite("bg_buy.png");
-    background->setScale(2);
-    background->setPosition(Point(0, -50));
-    panel->addChild(background);
-
-    if (LabelTTF* title = LabelTTF::create(localized("title_diamond_shop"), Utils::getFontName(), 40, Size(960, 60),
-                                           TextAlignment::Center, VerticalTextAlignment::Center)) {
-        title->setColor(Color3B(0, 0, 0));
-        title->setPosition(Point(0, 170));
-        panel->addChild(title);
-    }
+    Node* panel = createShopPanel("bg_buy.png", "title_diamond_shop", 170);
 
     // The rows come first: the table asks for them while it is made.
     mCashItemList = DataManager::sharedManager()->getCashItemList();
@@ -383,7 +382,7 @@ void MainMenuLayer::showDiamondShop() {
     }
     mListTable = table;
 
-    MenuItemSprite* close = MenuItemSprite::create(shopSprite("btn_cancel.png"), shopSprite("btn_cancel.png"), this,
+    MenuItemSprite* close = MenuItemSprite::create(frameSprite("btn_cancel.png"), frameSprite("btn_cancel.png"), this,
                                                    selMenu(&MainMenuLayer::onCloseTableView));
     close->setPosition(Point(460, 190));
     Menu* menu = Menu::createWithItem(close);

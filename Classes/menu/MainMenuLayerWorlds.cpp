@@ -52,12 +52,6 @@ LabelTTF* makeLabel(const std::string& text, float size, const Size& dimensions,
     return label;
 }
 
-Sprite* panelSprite(const char* frame) {
-    if (Sprite* sprite = Sprite::createWithSpriteFrameName(frame)) return sprite;
-    log(LogLevel::Warn, kTag, "no frame %s", frame);
-    return Sprite::create();
-}
-
 // The friends whose keys came, in order: only text entries count.
 std::vector<std::string> keySenders() {
     std::vector<std::string> ids;
@@ -274,11 +268,11 @@ void MainMenuLayer::showAskFriendPanel() {
     }
     mListTable = table;
 
-    MenuItemSprite* close = MenuItemSprite::create(panelSprite("btn_cancel.png"), panelSprite("btn_cancel.png"), this,
+    MenuItemSprite* close = MenuItemSprite::create(frameSprite("btn_cancel.png"), frameSprite("btn_cancel.png"), this,
                                                    selMenu(&MainMenuLayer::onCloseTableView));
     close->setPosition(Point(305, 258));
 
-    MenuItemSprite* checkAll = MenuItemSprite::create(panelSprite("btn_checkall.png"), panelSprite("btn_checkall.png"),
+    MenuItemSprite* checkAll = MenuItemSprite::create(frameSprite("btn_checkall.png"), frameSprite("btn_checkall.png"),
                                                       this, selMenu(&MainMenuLayer::onCheckAll));
     checkAll->setPosition(Point(-180, -225));
     const Size box = checkAll->getContentSize();
@@ -287,15 +281,15 @@ void MainMenuLayer::showAskFriendPanel() {
         label->setPosition(Point(box.width / 2 + 20, box.height / 2));
         checkAll->addChild(label);
     }
-    Sprite* unchecked = panelSprite("cell_unchecked.png");
+    Sprite* unchecked = frameSprite("cell_unchecked.png");
     unchecked->setPosition(Point(box.width / 2 - 110, box.height / 2));
     checkAll->addChild(unchecked);
-    Sprite* checked = panelSprite("cell_checked.png");
+    Sprite* checked = frameSprite("cell_checked.png");
     checked->setPosition(Point(box.width / 2 - 103, box.height / 2 + 6));
     checked->setVisible(false);
     checkAll->addChild(checked, 0, kCheckMarkTag);
 
-    MenuItemSprite* accept = MenuItemSprite::create(panelSprite("btn_accept.png"), panelSprite("btn_accept.png"), this,
+    MenuItemSprite* accept = MenuItemSprite::create(frameSprite("btn_accept.png"), frameSprite("btn_accept.png"), this,
                                                     selMenu(&MainMenuLayer::onAccept));
     accept->setPosition(Point(180, -225));
     const Size acceptSize = accept->getContentSize();
