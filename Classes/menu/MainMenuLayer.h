@@ -174,8 +174,9 @@ public:
     // so the rest of what uses it is still built.
     static engine::Sprite* frameSprite(const std::string& name);
     // The shops' common panel: the dimmed backing, the background picture at
-    // double size and the localised title at titleY.
-    static engine::Node* createShopPanel(const char* backgroundFrame, const std::string& titleKey, float titleY);
+    // double size at (0, backgroundY) and the localised title at titleY.
+    static engine::Node* createShopPanel(const char* backgroundFrame, const std::string& titleKey, float titleY,
+                                         float backgroundY = -50.f);
 
     static MainMenuLayer* create();
     ~MainMenuLayer() override;
@@ -351,9 +352,10 @@ public:
     void getMetaDataFinished(bool) override {}
     void onShareImageResult(int) override {}
     void UpdateNickName(const std::string&) override {}
-    // The special-world door.
-    void onDarkWorldBtn(engine::Object*) {}
-    virtual void switchToDarkWorld() {}
+    // The special-world door: plays "onClick", whose end leads to
+    // switchToDarkWorld.
+    void onDarkWorldBtn(engine::Object* sender);
+    virtual void switchToDarkWorld();
     // The mine buttons and their entry dialog.
     virtual void addDiaMineBtn() {}
     void onDiaMineBtn(engine::Object*) {}

@@ -58,7 +58,8 @@ void highlightRow(T* row, bool on) {
 
 }  // namespace
 
-Node* MainMenuLayer::createShopPanel(const char* backgroundFrame, const std::string& titleKey, float titleY) {
+Node* MainMenuLayer::createShopPanel(const char* backgroundFrame, const std::string& titleKey, float titleY,
+                                     float backgroundY) {
     Node* panel = Node::create();
 
     LayerColor* dim = LayerColor::create(Color4B(208, 233, 244, 204), 1136, 1136);
@@ -67,7 +68,7 @@ Node* MainMenuLayer::createShopPanel(const char* backgroundFrame, const std::str
 
     Sprite* background = frameSprite(backgroundFrame);
     background->setScale(2);
-    background->setPosition(Point(0, -50));
+    background->setPosition(Point(0, backgroundY));
     panel->addChild(background);
 
     if (LabelTTF* title = LabelTTF::create(localized(titleKey.c_str()), Utils::getFontName(), 40, Size(960, 60),

@@ -2,6 +2,7 @@
 
 #include "BuilderLoader.h"
 #include "DataManager.h"
+#include "EnterMineDialog.h"
 #include "ImageDialog.h"
 #include "MainMenuLayer.h"
 #include "engine/base/Log.h"
@@ -12,9 +13,10 @@ MainMenuScene::~MainMenuScene() { engine::log(engine::LogLevel::Debug, "MainMenu
 
 bool MainMenuScene::init() {
     DataManager::sharedManager()->unlockWorldForBugUser20140828();
-    // "CpcPopup" and "EnterMineDialog" join with their classes.
+    // "CpcPopup" joins with its class.
     registerBuilderLoader<MainMenuLayer>("MainMenuScene");
     registerBuilderLoader<ImageDialog, engine::NodeLoader>("ImageDialog");
+    registerBuilderLoader<EnterMineDialog, engine::NodeLoader>("EnterMineDialog");
     // The layout's frames are in the menu's sheets, which the layer would
     // load only once the layout has been read.
     MainMenuLayer::loadSheets();
