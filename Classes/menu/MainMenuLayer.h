@@ -177,6 +177,14 @@ public:
     // double size at (0, backgroundY) and the localised title at titleY.
     static engine::Node* createShopPanel(const char* backgroundFrame, const std::string& titleKey, float titleY,
                                          float backgroundY = -50.f);
+    // The shops' horizontal list of that size with its lower left corner at
+    // `at`, filled at once and added to the panel.
+    static NoloTableView* addShopTable(engine::Node* panel, NoloTableViewDataSource* source,
+                                       NoloTableViewDelegate* delegate, const engine::Size& size,
+                                       const engine::Point& at);
+    // The shops' close button ("btn_cancel.png") at `at` in a menu of its own.
+    static void addShopCloseButton(engine::Node* panel, engine::Object* target, engine::SelMenuHandler selector,
+                                   const engine::Point& at);
 
     static MainMenuLayer* create();
     ~MainMenuLayer() override;

@@ -71,27 +71,9 @@ void SpecialWorldMenuLayer::showDiamondShop() {
 
     // The rows come first: the table asks for them while it is made.
     mCashItemList = shopRows();
-    NoloTableView* table = NoloTableView::create(this, Size(kTableWidth, kTableHeight));
-    if (table) {
-        table->setDirection(NoloScrollView::kDirectionHorizontal);
-        table->setHeadBounceWidth(kTableWidth / 2);
-        table->setTailBounceWidth(kTableWidth / 2);
-        table->setAnchorPoint(Point(0, 0));
-        table->setPosition(Point(-440, -225));
-        table->setVerticalFillOrder(NoloTableView::kFillBottomUp);
-        table->tableDelegate = this;
-        table->reloadData();
-        panel->addChild(table);
-    }
-    mShopTable = table;
-
-    MenuItemSprite* close =
-        MenuItemSprite::create(MainMenuLayer::frameSprite("btn_cancel.png"), MainMenuLayer::frameSprite("btn_cancel.png"),
-                               this, selMenu(&SpecialWorldMenuLayer::onCloseTableView));
-    close->setPosition(Point(460, 240));
-    Menu* menu = Menu::createWithItem(close);
-    menu->setPosition(Point(0, 0));
-    panel->addChild(menu);
+    mShopTable = MainMenuLayer::addShopTable(panel, this, this, Size(kTableWidth, kTableHeight), Point(-440, -225));
+    MainMenuLayer::addShopCloseButton(panel, this, selMenu(&SpecialWorldMenuLayer::onCloseTableView),
+                                      Point(460, 240));
 
     panel->setPosition(Point(568, 370));
     panel->setScale(Utils::getDialogScale());
