@@ -174,6 +174,15 @@ TEST_F(ProfilePicturesTest, FailuresAndEmptyAddressesShowNothing) {
     pumpAll();
     for (Node* child : holder->getChildren()) EXPECT_EQ(child->getChildrenCount(), 0u);
 
+    // A downloaded file that is no picture shows nothing.
+    JavaSide::serveDownload("https://graph.facebook.com/8/picture?type=square", fixture("graph/me_plain.json"));
+    Ref<Node> other(Node::create());
+    other->setContentSize(Size(80, 80));
+    RZImageSprite::createWithRZInfo(other, "https://graph.facebook.com/8/picture?type=square");
+    pumpAll();
+    ASSERT_EQ(other->getChildrenCount(), 1u);
+    EXPECT_EQ(other->getChildren().front()->getChildrenCount(), 0u);
+
     // A finished download whose face has lost its holder shows nothing.
     Ref<RZImageSprite> orphan(RZImageSprite::create());
     orphan->onRZImgDownloadCompleted(kFaceA, true);
