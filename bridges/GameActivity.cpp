@@ -137,7 +137,8 @@ JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_base_GameActivity_onApi(JNI
                                                                             jstring json) {
     const std::string t = text(env, tag, "onApi");
     const std::string j = text(env, json, "onApi");
-    engine::log(engine::LogLevel::Debug, "FB>", "%s", j.c_str());
+    // The answer holds names, addresses and more: its size only.
+    engine::log(engine::LogLevel::Debug, "FB>", "%s: %zu bytes", t.c_str(), j.size());
     if (GameActivityListener* l = listenerFor("onApi")) l->onApi(t.c_str(), j.c_str());
 }
 

@@ -3,7 +3,7 @@
 // Values fixed at build time rather than delivered with the game data: the
 // costumes and offers shown only in Korean, the partner app tied to one
 // costume and one offer, the cross-promotion entry every catalogue ends with,
-// the host of the share pictures and the Facebook Graph base.
+// the host of the share pictures, the Facebook Graph base and the ad units.
 namespace GameBuildSettings {
 
 // Costumes (and their offers) that load only when the language is "ko".
@@ -38,6 +38,12 @@ inline constexpr const char* kShareLink = "https://tumbleroo.quenvale.co.kr";
 // The base of the Facebook Graph addresses of profile pictures (with its
 // trailing "/").
 inline constexpr const char* kFacebookGraphBase = "https://graph.facebook.com/";
+
+// The ad units, in the order the ad layer expects them: banner,
+// interstitial, rewarded.
+inline constexpr const char* kAdUnitBanner = "tumbleroo-banner";
+inline constexpr const char* kAdUnitInterstitial = "tumbleroo-interstitial";
+inline constexpr const char* kAdUnitRewarded = "tumbleroo-rewarded";
 
 // The game's Facebook application id, sent with a Facebook registration to
 // the player server.

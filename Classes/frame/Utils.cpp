@@ -23,6 +23,7 @@
 #include "QVGameCoupon.h"
 #include "QVGamePatcher.h"
 #include "QVGameUtils.h"
+#include "TNKManager.h"
 #include "strutil.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -159,6 +160,7 @@ void Utils::resetLibHandlers() {
     FBManager::sharedManager()->setDelegate(nullptr);
     FBManager::sharedManager()->setParentNode(nullptr);
     PlayerAPIManager::sharedManager()->setDelegate(nullptr);
+    TNKManager::sharedManager()->delegate = nullptr;
     QVGamePatcher::sharedInstance()->setHandlerImpl(nullptr);
     QVGameCoupon::sharedInstance()->setHandlerImpl(nullptr);
 }

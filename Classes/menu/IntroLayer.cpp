@@ -384,7 +384,7 @@ void IntroLayer::fbLoginCallback(bool ok, const std::string&) {
 }
 
 void IntroLayer::fbUserDetailCallback(bool ok, FacebookUser user) {
-    if (!ok || user.getFBID().empty() || user.getAccessToken().empty()) return;
+    if (!ok || !*user.getFBID() || !*user.getAccessToken()) return;
     if (!mLoadingView) showLoadingView(kCentreX, kScreenCentreY);
     PlayerAPIManager* players = PlayerAPIManager::sharedManager();
     players->setDelegate(this);

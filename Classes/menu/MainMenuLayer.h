@@ -345,15 +345,15 @@ public:
     void showPendingRequests() {}
     void addFriendPhoto() {}
     void refreshFriendPhoto() {}
-    void fbGetFriendListFinished() {}
+    void fbGetFriendListFinished() override {}
     void fbFetchedNewPhoto(const char*) override {}
-    void fbFetchedNewRequest() {}
-    void fbIncomingRequest(int) {}
-    void fbSendInviteCompleted(const std::string&) {}
-    void fbSendGiftCompleted(const std::string&) {}
+    void fbFetchedNewRequest() override {}
+    void fbIncomingRequest(int) override {}
+    void fbSendInviteCompleted(const char*) override {}
+    void fbSendGiftCompleted(const char*) override {}
     void fbLoginCallback(bool, const std::string&) override {}
     void fbUserDetailCallback(bool, FacebookUser) override {}
-    void fbFetchedScores() {}
+    void fbFetchedScores() override {}
     void fbPostWallCompleted(bool) override {}
     void fetchFriendInfoFinished() override {}
     void fbPostPhotoComplted(bool) override {}

@@ -205,7 +205,7 @@ void MainMenuLayer::fillRow(TableCell* cell, unsigned index) {
             if (auto* row = rowContent<FBFriendAskCell>(cell)) {
                 if (index >= mAskFriendList.size()) return;
                 const FacebookUser& user = mAskFriendList[index];
-                if (!user.getName().empty()) row->setName(user.getName());
+                if (*user.getName()) row->setName(user.getName());
                 row->setFBID(user.getFBID());
                 // A recycled row must not keep another friend's mark.
                 row->setChecked(mAskFriendSelection && mAskFriendSelection->count(user.getFBID()) > 0);
@@ -218,9 +218,9 @@ void MainMenuLayer::fillRow(TableCell* cell, unsigned index) {
             if (auto* row = rowContent<FBFriendInviteCell>(cell)) {
                 if (index >= mInviteList.size()) return;
                 const FacebookUser& user = mInviteList[index];
-                if (!user.getName().empty()) row->setName(user.getName());
+                if (*user.getName()) row->setName(user.getName());
                 row->setFBID(user.getFBID());
-                row->toggleInvited(dm->didSendInvite(user.getFBID().c_str()));
+                row->toggleInvited(dm->didSendInvite(user.getFBID()));
             }
             return;
         case MENU_COSTUME_SHOP:
@@ -237,14 +237,14 @@ void MainMenuLayer::fillRankingRow(TableCell* cell, unsigned index) {
     if (!row || index >= mFriendRankList.size()) return;
     DataManager* dm = DataManager::sharedManager();
     const FacebookUser& user = mFriendRankList[index];
-    if (!user.getName().empty()) row->setName(user.getName());
+    if (*user.getName()) row->setName(user.getName());
     const bool own = user.getFBID() == FBManager::sharedManager()->getCurrUserID();
     std::string uid;
     if (own) {
         // The player's own progress is the local one, not the server's.
         uid = dm->getStageToChallangeMergeAllWorld();
     } else {
-        const WorldStageIndex score = PlayerAPIManager::sharedManager()->getScore(user.getFBID().c_str());
+        const WorldStageIndex score = PlayerAPIManager::sharedManager()->getScore(user.getFBID());
         uid = dm->getUidForStage(score.world, score.stage);
     }
     uid = rankingStageUid(uid);
@@ -324,7 +324,7 @@ void MainMenuLayer::tableCellTouched(NoloTableView*, TableCell* cell) {
             if (auto* row = rowContent<FBFriendInviteCell>(cell)) {
                 const std::string id = row->getFBID();
                 if (!DataManager::sharedManager()->didSendInvite(id.c_str()))
-                    FBManager::sharedManager()->sendInviteTo(id);
+                    FBManager::sharedManager()->sendInviteTo(id.c_str());
             }
             return;
         case MENU_ASK_LIST:

@@ -139,16 +139,16 @@ void GameResultDialog::setClearTime(float seconds) {
     setText(mBestRecordLabel, c.best);
     if (c.holder) {
         if (mNewImage) mNewImage->setVisible(c.newOwnBest);
-        setText(mBestNameLabel, fb->getUserNameByFBID(*c.holder));
+        setText(mBestNameLabel, fb->getUserNameByFBID(c.holder->c_str()));
         RZImageSprite::createWithRZInfo(mPhoto, RZImageSprite::photoUrl(*c.holder));
     }
     if (c.showPlayerRow()) {
         RZImageSprite::createWithRZInfo(mPhoto2, RZImageSprite::photoUrl(player));
-        setText(mBestNameLabel2, fb->getUserNameByFBID(player));
+        setText(mBestNameLabel2, fb->getUserNameByFBID(player.c_str()));
         setText(mBestRecordLabel2, c.clearTime);
         if (!c.newOwnBest && c.holder)
             setText(mPrevBestLabel, Utils::stringFormat("%s : %s", dm->getLocalizedString("last_best_record").c_str(),
-                                                        fb->getUserNameByFBID(*c.holder).c_str()));
+                                                        fb->getUserNameByFBID(c.holder->c_str())));
     }
 }
 

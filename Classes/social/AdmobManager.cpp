@@ -1,11 +1,12 @@
 #include "AdmobManager.h"
 
-#include "GameActivity.h"
-
 #include <cmath>
+#include <cstring>
 #include <limits>
 
-// Interim: passes the ad events on to the delegate; no refusals yet.
+#include "DataManager.h"
+#include "GameActivity.h"
+#include "GameBuildSettings.h"
 
 namespace {
 
@@ -17,62 +18,74 @@ int amountAsInt(double amount) {
     return static_cast<int>(amount);
 }
 
-// The ad units, in the order the ad layer expects them: banner,
-// interstitial, rewarded. Configuration values of this build.
-constexpr const char* kAdUnitBanner = "tumbleroo-banner";
-constexpr const char* kAdUnitInterstitial = "tumbleroo-interstitial";
-constexpr const char* kAdUnitRewarded = "tumbleroo-rewarded";
+bool is(const char* kind, const char* name) { return kind && std::strcmp(kind, name) == 0; }
 
 }  // namespace
 
-void AdmobManager::initAdmob() { AdBridge::sharedManager()->InitAdmob(kAdUnitBanner, kAdUnitInterstitial, kAdUnitRewarded); }
+AdmobManager* AdmobManager::sSharedManager = nullptr;
 
 AdmobManager* AdmobManager::sharedManager() {
     // Made once and never freed.
-    static AdmobManager* instance = new AdmobManager();
-    return instance;
+    if (!sSharedManager) sSharedManager = new AdmobManager();
+    return sSharedManager;
 }
 
-bool AdmobManager::availableAd(const std::string& kind) { return AdBridge::sharedManager()->IsAvailable(kind.c_str()); }
+void AdmobManager::initAdmob() {
+    AdBridge::sharedManager()->InitAdmob(GameBuildSettings::kAdUnitBanner, GameBuildSettings::kAdUnitInterstitial,
+                                         GameBuildSettings::kAdUnitRewarded);
+}
 
-void AdmobManager::showAd(const std::string& kind) {
-    if (mCallListener) mCallListener->onShowAd(kind);
+bool AdmobManager::isRefused(const char* kind) {
+    if (!kind) return true;
+    DataManager* dm = DataManager::sharedManager();
+    if (!is(kind, "rewarded") && dm->didBuyRemoveAdItem()) return true;
+    if (is(kind, "interstitial") && !dm->isInterstitialAdEnabled()) return true;
+    return false;
+}
+
+bool AdmobManager::availableAd(const char* kind) {
+    if (isRefused(kind)) return false;
+    return AdBridge::sharedManager()->IsAvailable(kind);
+}
+
+void AdmobManager::showAd(const char* kind) {
+    if (isRefused(kind)) return;
     mShownKind = kind;
     if (mDelegate) mDelegate->admobStartLoadingAd();
-    AdBridge::sharedManager()->Show(kind.c_str());
+    AdBridge::sharedManager()->Show(kind);
 }
 
-void AdmobManager::cacheAd(const std::string& kind) {
-    if (mCallListener) mCallListener->onCacheAd(kind);
+void AdmobManager::cacheAd(const char* kind) {
+    if (isRefused(kind)) return;
+    if (availableAd(kind)) return;
+    AdBridge::sharedManager()->Cache(kind);
 }
 
-void AdmobManager::hideAd(const std::string& kind) {
-    if (mCallListener) mCallListener->onHideAd(kind);
-    AdBridge::sharedManager()->Hide(kind.c_str());
+void AdmobManager::hideAd(const char* kind) {
+    if (!kind) return;
+    if ((is(kind, "interstitial") || is(kind, "rewarded")) && !DataManager::sharedManager()->isInterstitialAdEnabled())
+        return;
+    AdBridge::sharedManager()->Hide(kind);
     if (mDelegate) mDelegate->admobCompleteLoadedAd();
 }
 
-void AdmobManager::hideAll() {
-    if (mCallListener) mCallListener->onHideAll();
-    AdBridge::sharedManager()->Hide("banner");
-    if (mDelegate) mDelegate->admobCompleteLoadedAd();
-}
+void AdmobManager::hideAll() { hideAd("banner"); }
 
-void AdmobManager::onDidReceiveAd(const char* /*kind*/) {}
+void AdmobManager::onDidReceiveAd(const char*) {}
 
-void AdmobManager::onDidFailToReceiveAdWithError(const char* /*kind*/, const char* /*error*/) {}
+void AdmobManager::onDidFailToReceiveAdWithError(const char*, const char*) {}
 
 void AdmobManager::onDidStartAd(const char* kind) {
-    // A banner that starts after an interstitial was asked for would cancel
-    // the interstitial's time-out.
+    // A banner that starts after an interstitial was asked for would end the
+    // wait for the interstitial, which then never times out.
     if (kind && !mShownKind.empty() && mShownKind != kind) return;
     if (mDelegate) mDelegate->admobCompleteLoadedAd();
 }
 
-void AdmobManager::onDidCloseAd(const char* /*kind*/) {
+void AdmobManager::onDidCloseAd(const char*) {
     if (mDelegate) mDelegate->admobCloseAd();
 }
 
-void AdmobManager::onDidRewardedAd(const char* /*kind*/, const char* rewardType, double amount) {
+void AdmobManager::onDidRewardedAd(const char*, const char* rewardType, double amount) {
     if (mDelegate) mDelegate->admobDidDismissScreen(rewardType ? rewardType : "", amountAsInt(amount));
 }

@@ -3,29 +3,45 @@
 #include <string>
 
 #include "BuilderLoader.h"
+#include "engine/base/Ref.h"
+#include "engine/layout/LayoutReader.h"
 #include "engine/nodes/Node.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/text/LabelTTF.h"
 
-// A row of the ask-friends list ("ui/ui_cell_fb_ask.ccbi"). Interim: a coloured node that keeps what its setters
-// are given; the full row with its pictures and labels replaces it.
-class FBFriendAskCell : public engine::ColoredNode {
+// A row of the ask-friends list ("ui/ui_cell_fb_ask.ccbi"): the friend's
+// picture and name, the request text and a check mark.
+class FBFriendAskCell : public engine::ColoredNode, public engine::MemberAssigner {
 public:
     static FBFriendAskCell* create();
-    void setName(const std::string& name) { mName = name; }
-    void setFBID(const std::string& id) { mFBID = id; }
-    const std::string& getFBID() const { return mFBID; }
-    // The check mark.
-    void setChecked(bool checked) { mChecked = checked; }
+    ~FBFriendAskCell() override;
+    bool init() override { return ColoredNode::init(); }
+    void onEnter() override;
+    void onExit() override;
+    bool onAssignMember(engine::Object* target, const std::string& memberName, engine::Node* node) override;
 
-    const std::string& getName() const { return mName; }
-    bool isChecked() const { return mChecked; }
+    void setFBID(const char* fbId);
+    std::string getFBID() const { return mFBID; }
+    void setName(std::string name);
+    void setPhoto(std::string path);
+    void setDefaultPhoto();
+    void setChecked(bool checked);
+    void onHighlight();
+    void onUnHighlight();
 
-    void onHighlight() {}
-    void onUnHighlight() {}
+    engine::Sprite* getFriendPhoto() const { return mFriendPhoto; }
+    engine::LabelTTF* getFriendNameLabel() const { return mFriendNameLabel; }
+    engine::LabelTTF* getMsgLabel() const { return mMsgLabel; }
+    engine::Sprite* getSendBtnImage() const { return mSendBtnImage; }
+    engine::Sprite* getCheckImage() const { return mCheckImage; }
 
 private:
-    std::string mName;
+    engine::Ref<engine::Sprite> mFriendPhoto;
+    engine::Ref<engine::LabelTTF> mFriendNameLabel;
+    engine::Ref<engine::LabelTTF> mMsgLabel;
+    engine::Ref<engine::Sprite> mSendBtnImage;
+    engine::Ref<engine::Sprite> mCheckImage;
     std::string mFBID;
-    bool mChecked = false;
 };
 
 using FBFriendAskCellBuilderLoader = BuilderLoader<FBFriendAskCell, engine::NodeLoader>;

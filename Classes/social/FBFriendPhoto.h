@@ -3,33 +3,39 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/nodes/Node.h"
+#include "engine/nodes/Sprite.h"
 
-// A friend's picture on a list. Interim: a coloured node that keeps which
-// friend (or friends, for a cycling picture) it stands for and which one it
-// shows; the picture itself, its frame and the cycling come with the full
-// friend rows, which replace this class.
+// A framed friend's picture ("pic_border.png" over "user.png" until the
+// picture has come), made in code by the screens that place friends. It can
+// cycle through several friends' pictures, one every 1.5 s.
 class FBFriendPhoto : public engine::ColoredNode {
 public:
     static FBFriendPhoto* create() { return engine::createAutoreleased<FBFriendPhoto>(); }
-    bool init() override;
+    bool init() override { return ColoredNode::init(); }
+    void onEnter() override;
 
-    void setFBID(const std::string& id) { mFBID = id; }
-    const std::string& getFBID() const { return mFBID; }
-    // Shows that friend's picture (none is loaded yet); every call counts.
-    void setPhotoPath(const std::string& facebookId);
-    // Cycles through these friends, the first shown first.
-    void setMultiPhoto(const std::vector<std::string>& ids);
-    bool containsFBID(const std::string& id) const;
-    const std::string& getCurrentPhotoID() const { return mCurrentPhotoID; }
+    // The argument is a Facebook id; nothing is shown before the node has
+    // entered the stage.
+    void setPhotoPath(const char* fbId);
+    void setFBID(std::string fbId) { mFBID = std::move(fbId); }
+    std::string getFBID() const { return mFBID; }
+    // Shows the first id at once and the next every 1.5 s, round; an empty
+    // list stops the cycling.
+    void setMultiPhoto(std::vector<std::string> fbIds);
+    bool containsFBID(const char* fbId) const;
+    // The id at the cursor.
+    std::string getCurrentPhotoID() const;
+    bool isMultiPhoto() const { return !mFBIds.empty(); }
 
-    const std::vector<std::string>& getMultiPhotoIDs() const { return mMultiPhotoIDs; }
-    bool isMultiPhoto() const { return !mMultiPhotoIDs.empty(); }
-    int getPhotoPathCalls() const { return mPhotoPathCalls; }
+    engine::Sprite* getHolder() const { return mHolder; }
 
 private:
+    void changePhoto(float dt);
+
+    engine::Ref<engine::Sprite> mHolder;
     std::string mFBID;
-    std::string mCurrentPhotoID;
-    std::vector<std::string> mMultiPhotoIDs;
-    int mPhotoPathCalls = 0;
+    std::vector<std::string> mFBIds;
+    int mCursor = 0;
 };

@@ -1,82 +1,117 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "FBDelegate.h"
+#include "FBUserRaw.h"
 #include "FacebookUser.h"
+#include "engine/base/Object.h"
 
 namespace engine {
-class Node;
-}
+class Dictionary;
+class Layer;
+}  // namespace engine
 
-// The Facebook manager. Interim: just what the game activity's callbacks
-// reach; the full manager replaces it.
-class FBManager {
+class FBManagerTestAccess;
+
+// The Facebook manager: the session, the player's own record and the
+// friends' records from the Graph answers, the friend lists the menus show,
+// and wall posts. Answers come through the game activity's callbacks; on
+// this platform no session opens, so they come only when something delivers
+// them. The access token lives only in the current player's record.
+class FBManager : public engine::Object {
 public:
-    // Hears the requests the interim manager takes no action on yet, so that
-    // they can be watched.
-    class CallListener {
-    public:
-        virtual void onFetchUserDetail() = 0;
-        virtual void onPerformLogin(bool flag) = 0;
-        virtual void onPerformLogout() = 0;
-        virtual void onShowPostDialog(const std::string& /*name*/, const std::string& /*caption*/,
-                                      const std::string& /*text3*/, const std::string& /*description*/,
-                                      const std::string& /*picture*/, const std::string& /*link*/) {}
-
-    protected:
-        ~CallListener() = default;
-    };
-
     static FBManager* sharedManager();
+    ~FBManager() override;
 
+    // ---- session and log-in ----
+    bool isLoggedIn();
+    // A stored player id and an open session.
+    bool isSessionActive();
+    // Starts a log-in when no session is open; the flag is not used.
+    void performLogin(bool flag);
+    // Ends an open session and forgets the friends (always); the player's
+    // record and the stored id stay.
+    void performLogout();
     void setDelegate(FBDelegate* delegate) { mDelegate = delegate; }
     FBDelegate* getDelegate() const { return mDelegate; }
-    // The node photo cells hang under; not owned.
-    void setParentNode(engine::Node* node) { mParentNode = node; }
-    engine::Node* getParentNode() const { return mParentNode; }
-    // Interim: no Facebook session yet.
-    bool isSessionActive() const { return false; }
-    // Interim: nobody is logged in.
-    std::string getCurrUserID() const { return ""; }
-    // Interim: no friends are known, so none has the game.
-    std::vector<FacebookUser> getInstalledFriendList() const { return {}; }
-    // Sends nothing and nothing answers.
-    void askHelpTo(const std::vector<std::string>& /*facebookIds*/) {}
-    // Interim: no friends are known, so no id has a name.
-    std::string getUserNameByFBID(const std::string& /*facebookId*/) const { return ""; }
-    // Interim: passed on to the call listener, if any, and nothing else.
+    // The layer Facebook pop-ups would go under; not owned.
+    void setParentNode(engine::Layer* node) { mParentNode = node; }
+    engine::Layer* getParentNode() const { return mParentNode; }
+
+    // ---- requests ----
     void fetchUserDetail();
-    void performLogin(bool flag);
-    void performLogout();
-    // Interim: no session ever opens, so nothing is posted; passed on to the
-    // call listener, if any.
-    void showPostDialog(const std::string& name, const std::string& caption, const std::string& text3,
-                        const std::string& description, const std::string& picture, const std::string& link);
-    // Replaces the call listener; null for none.
-    void setCallListener(CallListener* listener) { mCallListener = listener; }
-    CallListener* getCallListener() const { return mCallListener; }
+    void requestFriendsList();
 
-    // Sends nothing and nothing answers; interim: counted, for tests.
-    void sendInviteTo(const std::string& /*facebookId*/) { ++mSendInviteToCalls; }
-    int getSendInviteToCalls() const { return mSendInviteToCalls; }
-
-    // Interim: the player server's Facebook registration sync has ended; only
-    // counted, for tests, until the full manager acts on it.
-    void playerRegisterFinished() { ++mPlayerRegisterFinishedCalls; }
-    int getPlayerRegisterFinishedCalls() const { return mPlayerRegisterFinishedCalls; }
-
+    // ---- answers, from the activity's callbacks ----
     void onLogin(bool ok, const char* error);
+    void onApi(const char* tag, const char* json);
     void onShared(bool ok, const char* text);
     void onAppReqResult(bool ok, const char* text);
-    void onApi(const char* tag, const char* json);
+
+    // ---- queries ----
+    std::string getCurrUserID() const { return mCurrentUserId; }
+    // The player's or a stored friend's name; "" for any other id.
+    const char* getUserNameByFBID(const char* fbId) const;
+    // A picture file found for the friend in the writable directory, or "".
+    const char* getFriendPhotoPath(const char* fbId) const;
+    engine::Object* getUserPhoto() const { return mUserPhoto; }
+    // Friends with the game, furthest first.
+    std::vector<FacebookUser> getInstalledFriendList();
+    // The same with the player's record among them.
+    std::vector<FacebookUser> getIntalledFriendRankIncludeMe();
+    // Friends without the game, in the order first stored.
+    std::vector<FacebookUser> getNotInstalledFriendList() const;
+
+    // ---- posts ----
+    void showPostDialog(const char* heading, const char* caption, const char* extra, const char* description,
+                        const char* picture, const char* link);
+    void autoPostOnWall(const char* heading, const char* caption, const char* extra, const char* description,
+                        const char* picture, const char* link);
+
+    // ---- not sent in this build ----
+    void askHelpTo(std::vector<std::string> fbIds);
+    void sendKeyTo(std::vector<std::string> fbIds);
+    void sendGiftTo(const char* fbId);
+    void sendInviteTo(const char* fbId);
+    void postPhoto(const char* path, const char* text);
+    void RequestAppAccessToken(std::string appId, std::vector<std::string>* ids);
+    // The data sync after a Facebook registration has ended.
+    void playerRegisterFinished();
+
+    // ---- the Graph parser ----
+    // Appends the member's text (a string), each element as compact JSON (an
+    // array), or its compact JSON (anything else); false when the text is no
+    // JSON object within 64 levels or has no such member.
+    static bool ParseKey(const char* key, const char* json, std::vector<std::string>& out);
+    // The rows of an answer: the "data" entries, or the answer itself.
+    static std::vector<FBUserRaw> GetUserInfo(const char* json, bool isMe);
+    // Null for a row without a usable id (1 to 64 ASCII digits).
+    static std::unique_ptr<FBUserRaw> GetUserByOneRow(const std::string& rowJson);
 
 private:
-    FBManager() = default;
+    friend class FBManagerTestAccess;
+    FBManager();
+    bool init() { return true; }
+
+    void onGetUserInfo(const FBUserRaw& row);
+    void onFetchFriends(bool ok, const std::vector<FBUserRaw>& rows);
+    void postOnWall(const char* heading, const char* caption, const char* extra, const char* description,
+                    const char* picture, const char* link, bool automatic);
+    int progressOf(const FacebookUser& user);
+
+    engine::Layer* mParentNode = nullptr;
+    std::vector<std::string> mFriendIds;
+    std::map<std::string, FacebookUser> mFriends;
+    engine::Dictionary* mPhotoPaths = nullptr;
+    engine::Object* mUserPhoto = nullptr;
+    std::string mCurrentUserId;
+    FacebookUser mCurrentUser;
     FBDelegate* mDelegate = nullptr;
-    engine::Node* mParentNode = nullptr;
-    CallListener* mCallListener = nullptr;
-    int mPlayerRegisterFinishedCalls = 0;
-    int mSendInviteToCalls = 0;
+    bool mReportFriendsFailure = true;
+
+    static FBManager* sSharedManager;
 };

@@ -2,28 +2,37 @@
 
 #include <string>
 
-#include "engine/nodes/Sprite.h"
+#include "RZImageDownloadInfo.h"
+#include "engine/nodes/Node.h"
 
-namespace engine {
-class Node;
-}
-
-// A picture downloaded from an address and scaled to fill its parent.
-// Interim: the node keeps the address and stays empty; the download and the
-// scaling come with the full class, which replaces this one.
-class RZImageSprite : public engine::Sprite {
+// A picture from an address, stretched over its parent once downloaded. It
+// asks the one-at-a-time downloader and withdraws its request when it leaves
+// the stage or is destroyed first, so it is never called back after that.
+class RZImageSprite : public engine::ColoredNode {
 public:
     static RZImageSprite* create() { return engine::createAutoreleased<RZImageSprite>(); }
+    ~RZImageSprite() override;
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
 
-    // The public square profile picture of a Facebook user. The id is
-    // percent-encoded, so a malformed one cannot change the address.
-    static std::string photoUrl(const std::string& facebookId);
-    // Adds the picture node for the address at the parent's origin and
-    // answers it; null (and nothing added) without a parent.
-    static RZImageSprite* createWithRZInfo(engine::Node* parent, const std::string& url);
+    // The public square profile picture of a Facebook user; "" for an id
+    // that is not all ASCII digits (nothing is then asked).
+    static std::string photoUrl(std::string fbId);
+    // Adds a new sprite for the address to the parent, at its origin; with
+    // no parent nothing is made.
+    static void createWithRZInfo(engine::Node* parent, std::string url);
 
-    const std::string& getUrl() const { return mUrl; }
+    // An empty address ends at once as a failed download.
+    void setUrl(std::string url);
+    void onRZImgDownloadCompleted(const char* url, bool ok);
+
+    const std::string& getUrl() const { return mInfo.url; }
+    bool isPending() const { return mPending; }
 
 private:
-    std::string mUrl;
+    void withdraw();
+
+    RZImageDownloadInfo mInfo;
+    bool mPending = false;
 };

@@ -1,12 +1,12 @@
 #pragma once
 
-// Listener of the offer-wall manager. Interim: the full offer-wall manager's interface
-// replaces this file.
+// Listener of the offer-wall manager: told after offer-wall diamonds were
+// added. A listener that goes away takes itself off the manager, so a grant
+// that comes after its screen has left reaches nobody.
 class TNKDelegate {
 public:
-    // Offer-wall diamonds were added.
     virtual void onTnkPurchaseItem() {}
 
 protected:
-    ~TNKDelegate() = default;
+    ~TNKDelegate();
 };

@@ -193,13 +193,14 @@ void SelectStageLayer::placeFriendPhotos(const std::vector<std::vector<std::stri
         if (!photo) continue;
         const int column = static_cast<int>(i) % StageGrid::kColumns, row = static_cast<int>(i) / StageGrid::kColumns;
         photo->setPosition(Point(125.f + 127.f * column, 420.f - 125.f * row));
+        // On the stage first: the photo has its holder only from then on.
+        addChild(photo);
         if (ids.size() == 1) {
             photo->setFBID(ids.front());
-            photo->setPhotoPath(ids.front());
+            photo->setPhotoPath(ids.front().c_str());
         } else {
             photo->setMultiPhoto(ids);
         }
-        addChild(photo);
     }
 }
 
@@ -209,10 +210,10 @@ void SelectStageLayer::fbFetchedNewPhoto(const char* fbId) {
     for (Node* child : getChildren()) {
         auto* photo = dynamic_cast<FBFriendPhoto*>(child);
         if (!photo) continue;
-        const bool shows = photo->isMultiPhoto() ? photo->containsFBID(id) && photo->getCurrentPhotoID() == id
+        const bool shows = photo->isMultiPhoto() ? photo->containsFBID(id.c_str()) && photo->getCurrentPhotoID() == id
                                                  : photo->getFBID() == id;
         if (shows) {
-            photo->setPhotoPath(id);
+            photo->setPhotoPath(id.c_str());
             return;
         }
     }

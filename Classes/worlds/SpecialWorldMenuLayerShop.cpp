@@ -155,8 +155,11 @@ void SpecialWorldMenuLayer::shareOnFacebook(bool sessionActive) {
         facebook->performLogin(false);
         return;
     }
-    facebook->showPostDialog(localized("fb_post_heading"), localized("fb_post_caption"), "",
-                             localized("fb_post_description"), DataManager::sharedManager()->getShareIconUrl(),
+    const std::string heading = localized("fb_post_heading");
+    const std::string caption = localized("fb_post_caption");
+    const std::string description = localized("fb_post_description");
+    const std::string picture = DataManager::sharedManager()->getShareIconUrl();
+    facebook->showPostDialog(heading.c_str(), caption.c_str(), "", description.c_str(), picture.c_str(),
                              GameBuildSettings::kShareLink);
 }
 

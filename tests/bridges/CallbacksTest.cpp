@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "BridgeTest.h"
 #include "FBManager.h"
 #include "NativeBridge.h"
@@ -32,6 +34,7 @@ TEST_F(CallbacksTest, EveryNativeBindsAndReachesItsListener) {
     QVGameImagePicker::sharedInstance()->pickImageToFile(&picker, "/p.png");
     QVGameMediaPlayer().setHandler(&movie);
 
+    const char* kMe = "{\"id\":\"1\",\"name\":\"Kim\"}";
     const char* korean = "\xEB\xA1\x9C\xEA\xB7\xB8\xEC\x9D\xB8 \xF0\x9F\x98\x80";
     struct Fired {
         const char* name;
@@ -50,7 +53,7 @@ TEST_F(CallbacksTest, EveryNativeBindsAndReachesItsListener) {
         {"GameActivity.onLogin", {"true", nullptr}, "fbLoginCallback true "},
         {"GameActivity.onPostWall", {"true", "posted"}, "fbPostWallCompleted true"},
         {"GameActivity.onAppReqResult", {"true", "req"}, ""},
-        {"GameActivity.onApi", {"me", "{\"id\":\"1\",\"name\":\"Kim\"}"}, ""},
+        {"GameActivity.onApi", {"me", kMe}, "fbUserDetailCallback true 1"},
         {"ShareHelper.nativeOnShareImageResult", {"3"}, "shareResult 3"},
         {"CameraProxy.nativeNotifyOnCameraProxyState", {"1"}, ""},
         {"CameraProxy.nativeNotifyOnCameraProxyCaptureComplete", {"/c.png", "true", "ok"}, ""},
@@ -74,5 +77,7 @@ TEST_F(CallbacksTest, EveryNativeBindsAndReachesItsListener) {
         EXPECT_EQ(j.lines, expected) << f.name;
     }
     EXPECT_EQ(patcher.percents, (std::vector<float>{50.0f}));
-    EXPECT_TRUE(log.contains(LogLevel::Debug, "FB>", "{\"id\":\"1\",\"name\":\"Kim\"}")) << log.dump();
+    // The answer's size reaches the log, never its text.
+    EXPECT_TRUE(log.contains(LogLevel::Debug, "FB>", "me: " + std::to_string(std::strlen(kMe)) + " bytes")) << log.dump();
+    EXPECT_FALSE(log.contains("Kim")) << log.dump();
 }

@@ -76,6 +76,9 @@ public:
     void fbPostWallCompleted(bool ok) override {
         journal.add(std::string("fbPostWallCompleted ") + (ok ? "true" : "false"));
     }
+    void fbUserDetailCallback(bool ok, FacebookUser user) override {
+        journal.add(std::string("fbUserDetailCallback ") + (ok ? "true " : "false ") + user.getFBID());
+    }
 
     Journal& journal;
 };

@@ -13,6 +13,7 @@
 #include "PlayerAPIManager.h"
 #include "QVGameCoupon.h"
 #include "QVGamePatcher.h"
+#include "TNKManager.h"
 #include "Utils.h"
 #include "engine/scene/Director.h"
 #include "support/TouchInjector.h"
@@ -176,14 +177,18 @@ TEST_F(ScreenFrameTest, ReplacingTheSceneClearsTheOutsideListeners) {
         void onCouponRegister(bool, const char*) override {}
     } coupon;
     FBManager::sharedManager()->setDelegate(&fb);
-    FBManager::sharedManager()->setParentNode(Node::create());
+    FBManager::sharedManager()->setParentNode(Layer::create());
     PlayerAPIManager::sharedManager()->setDelegate(&api);
+    struct Wall final : TNKDelegate {
+    } wall;
+    TNKManager::sharedManager()->delegate = &wall;
     QVGamePatcher::sharedInstance()->setHandlerImpl(&patch);
     QVGameCoupon::sharedInstance()->setHandlerImpl(&coupon);
     Utils::replaceScene(Scene::create());
     EXPECT_EQ(FBManager::sharedManager()->getDelegate(), nullptr);
     EXPECT_EQ(FBManager::sharedManager()->getParentNode(), nullptr);
     EXPECT_EQ(PlayerAPIManager::sharedManager()->getDelegate(), nullptr);
+    EXPECT_EQ(TNKManager::sharedManager()->delegate, nullptr);
     EXPECT_EQ(QVGameCoupon::sharedInstance()->getHandler(), nullptr);
     // A late patcher answer reaches nobody.
     testsupport::JavaSide::fire("QVGamePatcher.onPatchComplete");

@@ -177,7 +177,7 @@ TEST_F(CostumeShopTest, ThePanelStandsInPlaceHidesTheBannerAndOpensOnce) {
     EXPECT_EQ(panel->getPosition(), Point(568, 370));
     EXPECT_FLOAT_EQ(panel->getScale(), Utils::getDialogScale());
     EXPECT_EQ(panel->getZOrder(), 10);
-    EXPECT_TRUE(ads.called("hideAll()"));
+    EXPECT_TRUE(ads.called("hideAd(banner)"));
 
     LayerColor* dim = nullptr;
     Sprite* background = nullptr;

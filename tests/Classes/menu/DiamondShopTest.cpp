@@ -420,8 +420,7 @@ TEST_F(ListPanelTest, OfferWallDiamondsReachTheLabelHalfASecondAfterTheReport) {
     for (int i = 0; i < 20 && JavaSide::calls("GameActivity.purchaseItem").empty(); ++i) JavaSide::pump();
     ASSERT_EQ(JavaSide::calls("GameActivity.purchaseItem").size(), 1u);
     EXPECT_EQ(JavaSide::calls("GameActivity.purchaseItem")[0].args[0], "5");
-    // The grant comes before the listener hears of it.
-    dm->gainDiamond(5, true);
+    // The grant is added and saved before the listener hears of it.
     while (JavaSide::pendingCallbacks() > 0) JavaSide::pump();  // the diamonds: the menu is told
     EXPECT_EQ(layer->getUserDiamondLabel()->getString(), "10");
     launcherAdvance(0.4f);

@@ -11,10 +11,10 @@
 #include "IntroLayer.h"
 #include "IntroScene.h"
 #include "NoloUtil.h"
-#include "support/AdmobCallRecorder.h"
+#include "support/jvm/AdBridgeCalls.h"
 #include "support/ChatCallRecorder.h"
 #include "support/DataManagerReset.h"
-#include "support/FBCallRecorder.h"
+#include "support/FBUIBridgeScope.h"
 #include "support/PlayerAPIManagerTestAccess.h"
 #include "support/ResourceScope.h"
 #include "support/jvm/JavaSide.h"
@@ -94,6 +94,6 @@ protected:
     std::unique_ptr<ResourceScope> resources;
     std::unique_ptr<AppDelegate> app;
     ChatCallRecorder chat;
-    FBCallRecorder facebook;
-    AdmobCallRecorder ads;
+    testsupport::FBUIBridgeScope facebook;
+    testsupport::AdBridgeCalls ads;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DataManager.h"
+#include "FBManager.h"
 #include "FacebookUser.h"
 #include "GameBuildSettings.h"
 #include "IntroFlowFixture.h"
@@ -107,7 +108,7 @@ TEST_F(IntroFlowTest, AWholeStartInEnglishReachesTheMainMenu) {
     layer->onStart(start);
     EXPECT_TRUE(hasEffect("sound/effect_button.mp3"));
     EXPECT_FALSE(start->isEnabled());
-    EXPECT_TRUE(ads.called("hideAll()"));
+    EXPECT_TRUE(ads.called("hideAd(banner)"));
     EXPECT_EQ(DataManager::sharedManager()->getSelectedWorldIndex(),
               DataManager::sharedManager()
                   ->getWorldStageIdxFromUid(DataManager::sharedManager()->getStageToChallangeMergeAllWorld())
@@ -205,7 +206,7 @@ TEST_F(IntroFlowTest, ServerAnswersSlideOnceAndFacebookIsAskedOnlyWhenLoggedInBe
             EXPECT_FLOAT_EQ(layer->getPositionY(), 0.f);
             EXPECT_EQ(JavaSide::calls("GameActivity.requestSocialWarn").size(), 1u) << "one slide";
             if (loggedInBefore)
-                EXPECT_EQ(facebook.calls(), std::vector<std::string>{"performLogin(false)"});
+                EXPECT_EQ(facebook.calls(), std::vector<std::string>{"Login()"});
             else
                 EXPECT_TRUE(facebook.calls().empty());
         }
@@ -247,9 +248,11 @@ TEST_F(IntroFlowTest, ASecondTitleAfterLogOutSlidesAgainWithoutNewLocalPushes) {
     const std::size_t pushes = JavaSide::localPushIds().size();
     EXPECT_GT(pushes, 0u);
     UserDefault::getInstance()->setStringForKey("FB_CURRENT_USER_ID", "1234");
+    facebook.loggedIn = true;
     LogCapture log;
     layer->onFacebookLogout(nullptr);
-    EXPECT_EQ(facebook.calls(), std::vector<std::string>{"performLogout()"});
+    EXPECT_EQ(facebook.calls(), std::vector<std::string>{"Logout()"});
+    facebook.loggedIn = false;
     EXPECT_EQ(JavaSide::calls("QVGameIServiceAPI.playerLogout").size(), 1u);
     UserDefault::getInstance()->reload();
     EXPECT_EQ(UserDefault::getInstance()->getStringForKey("FB_CURRENT_USER_ID", "x"), "") << "flushed";
@@ -383,13 +386,13 @@ TEST_F(IntroFlowTest, FacebookAnswersOnTheTitle) {
 
     LogCapture log;
     FacebookUser noToken;
-    noToken.setFBID("1234");
+    noToken.setID("1234");
     layer->fbUserDetailCallback(true, noToken);
     EXPECT_EQ(layer->getLoadingView(), nullptr) << "ignored";
     EXPECT_TRUE(JavaSide::calls("QVGameIServiceAPI.playerRegisterToFacebook").empty());
 
     FacebookUser user;
-    user.setFBID("1234");
+    user.setID("1234");
     user.setAccessToken("secret-token");
     user.setName("Pat");
     layer->fbUserDetailCallback(true, user);

@@ -84,8 +84,8 @@ protected:
         std::vector<FacebookUser> users;
         for (int k = 0; k < n; ++k) {
             FacebookUser user;
-            user.setName("Friend " + std::to_string(k));
-            user.setFBID("id." + std::to_string(k));
+            user.setName(("Friend " + std::to_string(k)).c_str());
+            user.setID(("id." + std::to_string(k)).c_str());
             users.push_back(user);
         }
         return users;

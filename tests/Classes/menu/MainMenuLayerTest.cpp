@@ -705,7 +705,7 @@ TEST_F(MenuTest, LeavingHidesTheChatAndAdsAtTheFadesStartThenGoesCleanly) {
     launcherFrame();
     EXPECT_TRUE(chat.called("RemoveChatBar()"));
     EXPECT_TRUE(chat.called("HideChatDialog()"));
-    EXPECT_TRUE(ads.called("hideAll()"));
+    EXPECT_TRUE(ads.called("hideAd(banner)"));
     EXPECT_EQ(AdmobManager::sharedManager()->getDelegate(), nullptr);
     launcherAdvance(0.6f);
     launcherFrames(2);

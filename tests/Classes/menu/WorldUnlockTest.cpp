@@ -22,7 +22,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Scale9Sprite.h"
-#include "support/FBCallRecorder.h"
+#include "support/FBUIBridgeScope.h"
 #include "support/TouchInjector.h"
 #include "support/jvm/MenuDriver.h"
 
@@ -381,14 +381,14 @@ TEST_F(WorldUnlockTest, FriendsKeysShowTheirPhotosAndThreeOpenTheWorld) {
 // ---- asking friends ----
 
 TEST_F(WorldUnlockTest, AskingWithoutASessionLogsIn) {
-    FBCallRecorder facebook;
+    testsupport::FBUIBridgeScope facebook;
     useSave({"stage.w3.s28"});
     PanelMenu* menu = dynamic_cast<PanelMenu*>(openMenu());
     ASSERT_NE(menu, nullptr);
     menu->onBtnTouchUp(worldIndex("world04"));
     ASSERT_NE(unlockDialog(), nullptr);
     unlockDialog()->onAskFriends(nullptr);
-    EXPECT_EQ(facebook.calls(), std::vector<std::string>{"performLogin(false)"});
+    EXPECT_EQ(facebook.calls(), std::vector<std::string>{"Login()"});
     EXPECT_EQ(menu->mMenuState, MENU_IDLE);
     EXPECT_EQ(unlockDialog(), nullptr);
     EXPECT_EQ(menu->mPopup.get(), nullptr);

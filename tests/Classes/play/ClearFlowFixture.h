@@ -9,7 +9,7 @@
 #include "GameLayer.h"
 #include "GameLayerTestAccess.h"
 #include "GameActivity.h"
-#include "support/AdmobCallRecorder.h"
+#include "support/jvm/AdBridgeCalls.h"
 #include "support/jvm/PlayDriver.h"
 
 // The play screen opened on the small clear-flow catalogue
@@ -66,5 +66,5 @@ protected:
         return found.empty() ? nullptr : found.front();
     }
 
-    AdmobCallRecorder ads;
+    testsupport::AdBridgeCalls ads;
 };

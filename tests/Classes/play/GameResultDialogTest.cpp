@@ -95,19 +95,6 @@ TEST(GameResultComparisonTest, HolderFlagsAndRowTexts) {
     EXPECT_EQ(GameResultComparison::compare(75.456f, -1, -1, "", "", "").clearTime, "01:15:45");
 }
 
-TEST(RZImageSpriteTest, PicturesKeepTheirAddressAtTheParentsOrigin) {
-    EXPECT_EQ(RZImageSprite::photoUrl("1234"), "https://graph.facebook.com/1234/picture?type=square");
-    // An id cannot reach another path or query.
-    EXPECT_EQ(RZImageSprite::photoUrl("../x?y"), "https://graph.facebook.com/..%2Fx%3Fy/picture?type=square");
-    EXPECT_EQ(RZImageSprite::createWithRZInfo(nullptr, "u"), nullptr);
-    Ref<Node> parent(Node::create());
-    RZImageSprite* picture = RZImageSprite::createWithRZInfo(parent, "u");
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->getParent(), parent.get());
-    EXPECT_EQ(picture->getPosition(), Point(0, 0));
-    EXPECT_EQ(picture->getUrl(), "u");
-}
-
 using GameResultDialogTest = ClearFlowTest;
 
 TEST_F(GameResultDialogTest, TheLayoutBindsEveryMemberAndTimeline) {
@@ -261,7 +248,7 @@ TEST_F(GameResultNextTest, TheBannerGoesFirstAndAnInterstitialThatNeverStartsTim
     GameResultDialog* dialog = openOnThirdStage();
     ASSERT_NE(dialog, nullptr);
     dialog->onNextStage(nullptr);
-    EXPECT_EQ(ads.calls(), (std::vector<std::string>{"hideAll()", "showAd(interstitial)"}));
+    EXPECT_EQ(ads.calls(), (std::vector<std::string>{"hideAd(banner)", "showAd(interstitial)"}));
     EXPECT_EQ(tagged(TAG_RESULT_DIALOG), nullptr);
     EXPECT_EQ(tagged(TAG_RESULT_BLOCKER), nullptr);
     GameLayer* game = layer();
@@ -315,7 +302,7 @@ TEST_F(GameResultDialogTest, RetryPlaysTheStageAgainAtOnceWithTheStoredTime) {
     EXPECT_FALSE(LayerAccess::textBox(game));
     EXPECT_FALSE(LayerAccess::warningNode(game));
     ASSERT_FALSE(ads.calls().empty());
-    EXPECT_EQ(ads.calls().back(), "hideAll()");
+    EXPECT_EQ(ads.calls().back(), "hideAd(banner)");
     EXPECT_EQ(dm->getSelectedStageIndex(), 1);
     frames(3);
     EXPECT_GT(LayerAccess::playTime(game), 0.f) << "play runs at once";

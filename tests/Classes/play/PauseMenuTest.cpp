@@ -13,7 +13,7 @@
 #include "engine/ui/Alert.h"
 #include "NoloUtil.h"
 #include "support/TouchInjector.h"
-#include "support/AdmobCallRecorder.h"
+#include "support/jvm/AdBridgeCalls.h"
 #include "engine/platform/Application.h"
 
 using namespace engine;
@@ -41,11 +41,11 @@ class PauseMenuTest : public StageItemsTest {};
 TEST_F(PauseMenuTest, PauseStopsTheStageAndOpensTheMenu) {
     GameLayer* game = play(0, 4);
     setDiamonds(123);
-    AdmobCallRecorder ads;
+    testsupport::AdBridgeCalls ads;
     AudioEngine::getInstance()->clearCalls();
     PauseMenu* menu = pause(game);
     EXPECT_EQ(playedFX(FX_BUTTON), 1);
-    EXPECT_TRUE(ads.called("hideAll()")) << "the banner goes";
+    EXPECT_TRUE(ads.called("hideAd(banner)")) << "the banner goes";
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getParent(), game);
     EXPECT_EQ(menu->getZOrder(), 99);
@@ -280,7 +280,6 @@ TEST_F(PauseMenuTest, TheShopViewUsesTheSharedRowsAndOpensTheOfferWall) {
     EXPECT_TRUE(PauseMenuTestAccess::shop(menu));
 
     // Diamonds granted in the shop view show 0.5 s later and are not charged.
-    dm->gainDiamond(50, true);
     TNKManager::sharedManager()->onTnkPurchaseItem(50);
     advance(0.3f);
     EXPECT_EQ(diamondLabel(menu), "20");

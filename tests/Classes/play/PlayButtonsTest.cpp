@@ -10,7 +10,7 @@
 #include "engine/scene/Transition.h"
 #include "engine/text/LabelTTF.h"
 #include "engine/textures/SpriteFrameCache.h"
-#include "support/AdmobCallRecorder.h"
+#include "support/jvm/AdBridgeCalls.h"
 
 using namespace engine;
 using LayerAccess = GameLayerTestAccess;
@@ -257,14 +257,14 @@ TEST_F(PlayButtonsTest, EditAndExitWaitForTheStageChange) {
     EXPECT_TRUE(dm->getEditingMapData().empty());
 
     // Back to a special world's stage list.
-    AdmobCallRecorder ads;
+    testsupport::AdBridgeCalls ads;
     selectSpecialStage("special01", 0);
     game = open();
     PauseMenu* pause = PauseMenu::create();
     game->addChild(pause, 100);
     LayerAccess::pauseMenu(game) = pause;
     game->onExitToStage();
-    EXPECT_TRUE(ads.called("hideAll()"));
+    EXPECT_TRUE(ads.called("hideAd(banner)"));
     EXPECT_EQ(pause->getParent(), nullptr);
     EXPECT_EQ(LayerAccess::pauseMenu(game), nullptr);
     frame();

@@ -26,7 +26,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/ui/ControlButton.h"
 #include "engine/ui/Menu.h"
-#include "support/AdmobCallRecorder.h"
+#include "support/jvm/AdBridgeCalls.h"
 #include "support/ChatCallRecorder.h"
 #include "support/jvm/PlayDriver.h"
 
@@ -42,7 +42,7 @@ class PlayScreenTest : public testsupport::PlayTest {
 protected:
     std::string catalogue() const override { return playCatalogue(); }
     Node* tagged(int tag) const { return Utils::getChildByTagRecursive(layer(), tag); }
-    const std::vector<std::string>& adCalls() const { return adRecorder.calls(); }
+    std::vector<std::string> adCalls() const { return adRecorder.calls(); }
     bool adCalled(const std::string& call) const { return adRecorder.called(call); }
     bool objectsPaused() const {
         std::vector<GameObject*> all = objects();
@@ -67,7 +67,7 @@ protected:
     }
 
     // What the ad and chat managers are asked for during the test.
-    AdmobCallRecorder adRecorder;
+    testsupport::AdBridgeCalls adRecorder;
     ChatCallRecorder chatRecorder;
 };
 
@@ -363,7 +363,7 @@ TEST_F(PlayScreenTest, BackKeyPausesBehindTheResumeOverlay) {
     EXPECT_EQ(stage->getPosition(), Point(138, 670));
     EXPECT_FALSE(LayerAccess::pauseBtn(game)->isVisible());
     EXPECT_FALSE(LayerAccess::adTimeoutEnabled(game));
-    EXPECT_TRUE(adCalled("hideAll()"));
+    EXPECT_TRUE(adCalled("hideAd(banner)"));
     frames(30);
     EXPECT_EQ(LayerAccess::playTime(game), before) << "time stands still";
     EXPECT_TRUE(objectsPaused());

@@ -10,21 +10,24 @@
 #include "PlayerAPIManager.h"
 #include "PlayerDataFixture.h"
 #include "engine/platform/UserDefault.h"
+#include "support/FBUIBridgeScope.h"
 #include "support/FrameDriver.h"
 #include "support/PlayerAPIManagerTestAccess.h"
 #include "support/jvm/JavaSide.h"
 
 // What the player-server client told its listener, in order. A sync's end
-// also notes how often the Facebook manager had heard of it by then.
+// also notes how often the Facebook manager had heard of it by then: each
+// time it asks the Facebook layer whether the stored player's session is open.
 struct PlayerAPIRecorder : PlayerAPIDelegate {
     std::vector<std::string> events;
+    testsupport::FBUIBridgeScope facebook;
     void counterCallback(int value, std::string key) override {
         events.push_back("counter " + std::to_string(value) + " " + key);
     }
     void fetchFriendInfoFinished() override { events.push_back("friends"); }
     void getMetaDataFinished(bool ok) override {
         events.push_back(std::string(ok ? "meta true" : "meta false") + " fb " +
-                         std::to_string(FBManager::sharedManager()->getPlayerRegisterFinishedCalls()));
+                         std::to_string(facebook.loggedInQuestions));
     }
 };
 
@@ -35,7 +38,8 @@ protected:
         PlayerDataTest::SetUp();
         api = PlayerAPIManagerTestAccess::reset();
         api->setDelegate(&recorder);
-        fbBefore = FBManager::sharedManager()->getPlayerRegisterFinishedCalls();
+        engine::UserDefault::getInstance()->setStringForKey("FB_CURRENT_USER_ID", "1");
+        fbBefore = recorder.facebook.loggedInQuestions;
     }
     void TearDown() override {
         PlayerAPIManagerTestAccess::reset();

@@ -338,25 +338,37 @@ TEST_F(StageListTest, FriendsPicturesGoWhereTheGroupingPutsThem) {
     ASSERT_EQ(photos.size(), 3u);
     EXPECT_EQ(photos[0]->getPosition(), Point(125 + 127 * 4, 420));
     EXPECT_EQ(photos[0]->getFBID(), "a");
-    EXPECT_EQ(photos[0]->getCurrentPhotoID(), "a");
-    EXPECT_EQ(photos[0]->getPhotoPathCalls(), 1);
+    // The picture in a photo's holder; a reload puts a new one there.
+    auto picture = [](FBFriendPhoto* photo) -> Ref<Node> {
+        Node* holder = photo->getHolder();
+        return Ref<Node>(holder && holder->getChildrenCount() > 0 ? holder->getChildren().front() : nullptr);
+    };
+    const Ref<Node> single = picture(photos[0]);
+    EXPECT_NE(single.get(), nullptr) << "on the stage before the picture is asked for";
     EXPECT_EQ(photos[1]->getPosition(), Point(125 + 127 * 2, 420 - 125));
-    EXPECT_EQ(photos[1]->getMultiPhotoIDs(), (std::vector<std::string>{"c", "b", "me"}));
+    for (const char* id : {"c", "b", "me"}) EXPECT_TRUE(photos[1]->containsFBID(id)) << id;
     EXPECT_EQ(photos[1]->getCurrentPhotoID(), "c");
+    const Ref<Node> cycling = picture(photos[1]);
+    EXPECT_NE(cycling.get(), nullptr);
     EXPECT_EQ(photos[2]->getPosition(), Point(125 + 127 * 6, 420 - 250));
+    const Ref<Node> third = picture(photos[2]);
 
     // A new picture reloads the one photo that shows that friend.
     layer->fbFetchedNewPhoto("a");
-    EXPECT_EQ(photos[0]->getPhotoPathCalls(), 2);
+    const Ref<Node> reloaded = picture(photos[0]);
+    EXPECT_NE(reloaded.get(), single.get());
     EXPECT_TRUE(log.contains("count : "));
     // b is in the cycle but not shown: passed over.
     layer->fbFetchedNewPhoto("b");
-    EXPECT_EQ(photos[1]->getPhotoPathCalls(), 0);
+    EXPECT_EQ(picture(photos[1]).get(), cycling.get());
     EXPECT_EQ(photos[1]->getCurrentPhotoID(), "c");
     layer->fbFetchedNewPhoto("c");
-    EXPECT_EQ(photos[1]->getPhotoPathCalls(), 1);
+    const Ref<Node> cycled = picture(photos[1]);
+    EXPECT_NE(cycled.get(), cycling.get());
     layer->fbFetchedNewPhoto("nobody");
-    EXPECT_EQ(photos[0]->getPhotoPathCalls() + photos[1]->getPhotoPathCalls() + photos[2]->getPhotoPathCalls(), 4);
+    EXPECT_EQ(picture(photos[0]).get(), reloaded.get());
+    EXPECT_EQ(picture(photos[1]).get(), cycled.get());
+    EXPECT_EQ(picture(photos[2]).get(), third.get());
 }
 
 TEST_F(StageListTest, BackButtonAndBackKeyLeadToTheMainMenu) {

@@ -361,7 +361,7 @@ TEST_F(SpecialWorldMenuTest, WorldTapsOpenTheStageListOrTheMineDialogOrSayTheBal
     ASSERT_NE(dialog->getInfo(), nullptr);
     EXPECT_EQ(dialog->getInfo()->uid, "M");
     EXPECT_TRUE(layer->mPopupOpen);
-    EXPECT_TRUE(ads.called("hideAll()"));
+    EXPECT_TRUE(ads.called("hideAd(banner)"));
     EXPECT_EQ(layer->mSelectedWorldUid, "M");
     // Up: taps wait; its close gives the screen back.
     layer->onWorldClick(worldButton("A"));
@@ -395,7 +395,7 @@ TEST_F(SpecialWorldMenuTest, WorldTapsOpenTheStageListOrTheMineDialogOrSayTheBal
     ads.clear();
     layer->onWorldClick(worldButton("A"));
     EXPECT_EQ(dm->getSelectedSpecialWorldId(), "A");
-    EXPECT_TRUE(ads.called("hideAll()"));
+    EXPECT_TRUE(ads.called("hideAd(banner)"));
     launcherAdvance(0.45f);
     EXPECT_EQ(dynamic_cast<SpecialWorldSelectStageScene*>(runningScene()), nullptr);
     launcherAdvance(0.1f);
@@ -556,7 +556,7 @@ TEST_F(SpecialWorldMenuTest, LeavingHidesChatAndAdsAndAGrantAfterwardsReachesNob
     launcherFrame();
     EXPECT_TRUE(chat.called("RemoveChatBar()"));
     EXPECT_TRUE(chat.called("HideChatDialog()"));
-    EXPECT_TRUE(ads.called("hideAll()"));
+    EXPECT_TRUE(ads.called("hideAd(banner)"));
     EXPECT_EQ(AdmobManager::sharedManager()->getDelegate(), nullptr);
     EXPECT_EQ(TNKManager::sharedManager()->delegate, nullptr);
     launcherAdvance(0.6f);

@@ -8,7 +8,7 @@
 #include "SpecialWorldMenuFixture.h"
 #include "TNKManager.h"
 #include "engine/audio/AudioEngine.h"
-#include "support/FBCallRecorder.h"
+#include "support/FBUIBridgeScope.h"
 
 using namespace engine;
 using testsupport::JavaSide;
@@ -162,23 +162,23 @@ TEST_F(SpecialWorldShopTest, TheKakaoStoryRowAsksForTheShareScreenAndPaysOnce) {
 }
 
 TEST_F(SpecialWorldShopTest, TheFacebookRowLogsInWithoutASessionAndPostsWithOne) {
-    FBCallRecorder facebook;
+    testsupport::FBUIBridgeScope facebook;
     SpecialWorldMenuLayer* layer = openSpecialMenu();
     ASSERT_NE(layer, nullptr);
     layer->onBuy(nullptr);
     const int before = dm->getUserDiamond();
     touchRow(layer, 1);
     EXPECT_EQ(layer->mShopPanel.get(), nullptr);
-    EXPECT_EQ(facebook.calls(), std::vector<std::string>{"performLogin(false)"});
+    EXPECT_EQ(facebook.calls(), std::vector<std::string>{"Login()"});
     EXPECT_EQ(dm->getUserDiamond(), before) << "nothing is paid here";
 
     facebook.clear();
+    facebook.loggedIn = true;
     layer->shareOnFacebook(true);
     EXPECT_EQ(facebook.calls(), std::vector<std::string>{
-                                    "showPostDialog(" + dm->getLocalizedString("fb_post_heading") + "|" +
-                                    dm->getLocalizedString("fb_post_caption") + "||" +
-                                    dm->getLocalizedString("fb_post_description") + "|" + dm->getShareIconUrl() +
-                                    "|" + GameBuildSettings::kShareLink + ")"});
+                                    "PostOnWall(" + dm->getLocalizedString("fb_post_caption") + "|" +
+                                    dm->getLocalizedString("fb_post_description") + "|" +
+                                    GameBuildSettings::kShareLink + "|" + dm->getShareIconUrl() + ")"});
     EXPECT_EQ(std::string(GameBuildSettings::kShareLink).rfind("https://", 0), 0u);
 }
 
@@ -212,7 +212,6 @@ TEST_F(SpecialWorldShopTest, TheFreeRowAndButtonOpenTheOfferWallAndAGrantRefresh
     EXPECT_EQ(TNKManager::sharedManager()->delegate, static_cast<TNKDelegate*>(layer));
     for (int i = 0; i < 20 && JavaSide::calls("GameActivity.purchaseItem").empty(); ++i) JavaSide::pump();
     ASSERT_EQ(JavaSide::calls("GameActivity.purchaseItem").size(), 1u);
-    dm->gainDiamond(5, true);  // what the full offer-wall manager grants
     while (JavaSide::pendingCallbacks() > 0) JavaSide::pump();
     EXPECT_EQ(layer->getUserDiamondLabel()->getString(), "10");
     launcherAdvance(0.4f);

@@ -13,7 +13,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Transition.h"
 #include "engine/ui/Alert.h"
-#include "support/AdmobCallRecorder.h"
+#include "support/jvm/AdBridgeCalls.h"
 #include "support/DataManagerReset.h"
 #include "support/ChatCallRecorder.h"
 #include "support/jvm/LauncherFrames.h"
@@ -120,7 +120,7 @@ protected:
     AnimatingButton* button(const std::string& id) const { return menu() ? menu()->worldButtonFor(id) : nullptr; }
 
     ChatCallRecorder chat;
-    AdmobCallRecorder ads;
+    testsupport::AdBridgeCalls ads;
     bool recording = false;
 };
 
