@@ -1,6 +1,7 @@
 #include "MainMenuScene.h"
 
 #include "BuilderLoader.h"
+#include "CpcPopup.h"
 #include "DataManager.h"
 #include "ImageDialog.h"
 #include "MainMenuLayer.h"
@@ -12,9 +13,10 @@ MainMenuScene::~MainMenuScene() { engine::log(engine::LogLevel::Debug, "MainMenu
 
 bool MainMenuScene::init() {
     DataManager::sharedManager()->unlockWorldForBugUser20140828();
-    // "CpcPopup" and "EnterMineDialog" join with their classes.
+    // "EnterMineDialog" joins with its class.
     registerBuilderLoader<MainMenuLayer>("MainMenuScene");
     registerBuilderLoader<ImageDialog, engine::NodeLoader>("ImageDialog");
+    registerBuilderLoader<CpcPopup, engine::NodeLoader>("CpcPopup");
     // The layout's frames are in the menu's sheets, which the layer would
     // load only once the layout has been read.
     MainMenuLayer::loadSheets();
