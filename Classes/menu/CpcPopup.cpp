@@ -75,16 +75,7 @@ void CpcPopup::onEnter() {
     if (mBlockLayer) mBlockLayer->addChild(BlockLayer::create());
     const int priority = DialogTouchPriority::of<CpcPopup>().lower();
     setMenuTouchPriority(this, priority);
-    if (Node* area = getChildByTag(TAG_DIALOG_DIM_AREA)) {
-        DialogDimmedLayer* dimmed = DialogDimmedLayer::create();
-        dimmed->setContentSize(area->getContentSize());
-        dimmed->setAnchorPoint(Point(0.5f, 0.5f));
-        dimmed->setPosition(Point(0, 0));
-        dimmed->setTouchMode(TouchMode::OneByOne);
-        dimmed->setTouchPriority(priority + 1);
-        dimmed->setTouchEnabled(true);
-        area->addChild(dimmed);
-    }
+    if (Node* area = getChildByTag(TAG_DIALOG_DIM_AREA)) DialogDimmedLayer::addTo(area, priority + 1);
 }
 
 void CpcPopup::onExit() {
