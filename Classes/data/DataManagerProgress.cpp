@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DataManager.h"
+#include "SpecialWorldSchedule.h"
 #include "DataManagerSupport.h"
 #include "DataTreeAccess.h"
 #include "Utils.h"
@@ -129,11 +130,7 @@ bool DataManager::canEnterStage(const std::string& uid, bool special) {
     const std::string worldUid = uid.substr(0, uid.find('_'));
     SpecialWorldInfo* world = getSpecialWorldInfoByUid(worldUid);
     if (!world) return false;
-    const std::string now = localTimeNow();
-    const std::string today = now.substr(0, std::min<std::size_t>(8, now.size()));
-    const bool open = today.size() == 8 && today >= world->open_date && today <= world->close_date &&
-                      world->open_day.count(Utils::getCurrentWeekday()) != 0;
-    if (!open) return false;
+    if (!SpecialWorldSchedule::isOpen(*world, localTimeNow(), Utils::getCurrentWeekday())) return false;
     return worldCompleteCheckWithLastStageUid(uid) || uid == getStageToChallangeForSpecialWorld(worldUid);
 }
 

@@ -38,6 +38,10 @@ inline constexpr const char* CPC_ALLOW_WORDS[] = {"moon", "star"};
 // costume pictures the hell board is given (scheme included, no trailing "/").
 inline constexpr const char* kShareContentHost = "https://content.quenvale.co.kr";
 
+// The game's share link, the page the diamond shop's Facebook and
+// KakaoStory posts point to.
+inline constexpr const char* kShareLink = "https://tumbleroo.quenvale.co.kr";
+
 // The base of the Facebook Graph addresses of profile pictures (with its
 // trailing "/").
 inline constexpr const char* kFacebookGraphBase = "https://graph.facebook.com/";

@@ -19,7 +19,9 @@
 #include "QVGameUtils.h"
 #include "SelectStageScene.h"
 #include "SoundManager.h"
+#include "SpecialWorldMenuScene.h"
 #include "TNKManager.h"
+#include "TouchConsumeLayer.h"
 #include "Utils.h"
 #include "strutil.h"
 #include "engine/actions/EaseActions.h"
@@ -48,6 +50,8 @@ constexpr int kChatButtonTag = 106;
 constexpr int kSpecialWorldsOrder = 84;
 constexpr float kUnlockDialogDelay = 1.2f;
 constexpr float kDoorFade = 0.5f;
+constexpr float kDarkWorldFade = 1.0f;
+constexpr int kTouchConsumeZOrder = 999;
 
 // In the order the menu loads them.
 const char* const kSheets[] = {
@@ -575,6 +579,26 @@ void MainMenuLayer::replaceSelectStageLayer(int worldIndex) {
     dm->setIsSpecialWorldSelected(false);
     if (SelectStageScene* scene = SelectStageScene::create())
         Utils::replaceScene(NoloTransition_CrossFade::create(kDoorFade, scene));
+}
+
+void MainMenuLayer::onDarkWorldBtn(Object* sender) {
+    if (mMenuState != MENU_IDLE || mLeaving) return;
+    mLeaving = true;
+    if (TouchConsumeLayer* blocker = TouchConsumeLayer::create()) {
+        blocker->setPosition(Point(0, 0));
+        addChild(blocker, kTouchConsumeZOrder);
+    }
+    if (auto* item = dynamic_cast<MenuItem*>(sender)) item->setEnabled(false);
+    SoundManager::sharedManager()->playFX(FX_BUTTON);
+    AnimationManager* timeline = AnimationManager::fromNode(this);
+    if (timeline) timeline->setDelegate(this);
+    // Without the timeline the menu would wait for good.
+    if (!timeline || !timeline->runSequence("onClick")) switchToDarkWorld();
+}
+
+void MainMenuLayer::switchToDarkWorld() {
+    if (SpecialWorldMenuScene* specials = SpecialWorldMenuScene::create())
+        Utils::replaceScene(NoloTransition_CrossFade::create(kDarkWorldFade, specials));
 }
 
 void MainMenuLayer::onBtnAgit(Object*) {

@@ -177,8 +177,17 @@ public:
     // so the rest of what uses it is still built.
     static engine::Sprite* frameSprite(const std::string& name);
     // The shops' common panel: the dimmed backing, the background picture at
-    // double size and the localised title at titleY.
-    static engine::Node* createShopPanel(const char* backgroundFrame, const std::string& titleKey, float titleY);
+    // double size at (0, backgroundY) and the localised title at titleY.
+    static engine::Node* createShopPanel(const char* backgroundFrame, const std::string& titleKey, float titleY,
+                                         float backgroundY = -50.f);
+    // The shops' horizontal list of that size with its lower left corner at
+    // `at`, filled at once and added to the panel.
+    static NoloTableView* addShopTable(engine::Node* panel, NoloTableViewDataSource* source,
+                                       NoloTableViewDelegate* delegate, const engine::Size& size,
+                                       const engine::Point& at);
+    // The shops' close button ("btn_cancel.png") at `at` in a menu of its own.
+    static void addShopCloseButton(engine::Node* panel, engine::Object* target, engine::SelMenuHandler selector,
+                                   const engine::Point& at);
 
     static MainMenuLayer* create();
     ~MainMenuLayer() override;
@@ -379,9 +388,10 @@ public:
     void getMetaDataFinished(bool) override {}
     void onShareImageResult(int) override {}
     void UpdateNickName(const std::string&) override {}
-    // The special-world door.
-    void onDarkWorldBtn(engine::Object*) {}
-    virtual void switchToDarkWorld() {}
+    // The special-world door: plays "onClick", whose end leads to
+    // switchToDarkWorld.
+    void onDarkWorldBtn(engine::Object* sender);
+    virtual void switchToDarkWorld();
     // The mine buttons and their entry dialog.
     virtual void addDiaMineBtn() {}
     void onDiaMineBtn(engine::Object*) {}

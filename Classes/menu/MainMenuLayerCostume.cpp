@@ -58,25 +58,8 @@ void MainMenuLayer::onBtnCostume(Object*) {
     Node* panel = createShopPanel("bg_costumestore.png", "title_costume_shop", 200);
     mListPanel = panel;
 
-    if (NoloTableView* table = NoloTableView::create(this, Size(kTableWidth, kTableHeight))) {
-        table->setDirection(NoloScrollView::kDirectionHorizontal);
-        table->setHeadBounceWidth(kTableWidth / 2);
-        table->setTailBounceWidth(kTableWidth / 2);
-        table->setAnchorPoint(Point(0, 0));
-        table->setPosition(Point(-420, -335));
-        table->setVerticalFillOrder(NoloTableView::kFillBottomUp);
-        table->tableDelegate = this;
-        mListTable = table;
-        table->reloadData();
-        panel->addChild(table);
-    }
-
-    MenuItemSprite* close = MenuItemSprite::create(frameSprite("btn_cancel.png"), frameSprite("btn_cancel.png"), this,
-                                                   selMenu(&MainMenuLayer::onCloseTableView));
-    close->setPosition(Point(430, 220));
-    Menu* menu = Menu::createWithItem(close);
-    menu->setPosition(Point(0, 0));
-    panel->addChild(menu);
+    mListTable = addShopTable(panel, this, this, Size(kTableWidth, kTableHeight), Point(-420, -335));
+    addShopCloseButton(panel, this, selMenu(&MainMenuLayer::onCloseTableView), Point(430, 220));
 
     panel->setPosition(Point(568, 370));
     panel->setScale(Utils::getDialogScale());

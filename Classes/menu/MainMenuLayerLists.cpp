@@ -58,7 +58,8 @@ void highlightRow(T* row, bool on) {
 
 }  // namespace
 
-Node* MainMenuLayer::createShopPanel(const char* backgroundFrame, const std::string& titleKey, float titleY) {
+Node* MainMenuLayer::createShopPanel(const char* backgroundFrame, const std::string& titleKey, float titleY,
+                                     float backgroundY) {
     Node* panel = Node::create();
 
     LayerColor* dim = LayerColor::create(Color4B(208, 233, 244, 204), 1136, 1136);
@@ -67,7 +68,7 @@ Node* MainMenuLayer::createShopPanel(const char* backgroundFrame, const std::str
 
     Sprite* background = frameSprite(backgroundFrame);
     background->setScale(2);
-    background->setPosition(Point(0, -50));
+    background->setPosition(Point(0, backgroundY));
     panel->addChild(background);
 
     if (LabelTTF* title = LabelTTF::create(localized(titleKey.c_str()), Utils::getFontName(), 40, Size(960, 60),
@@ -77,6 +78,31 @@ Node* MainMenuLayer::createShopPanel(const char* backgroundFrame, const std::str
         panel->addChild(title);
     }
     return panel;
+}
+
+NoloTableView* MainMenuLayer::addShopTable(Node* panel, NoloTableViewDataSource* source,
+                                           NoloTableViewDelegate* delegate, const Size& size, const Point& at) {
+    NoloTableView* table = NoloTableView::create(source, size);
+    if (!table) return nullptr;
+    table->setDirection(NoloScrollView::kDirectionHorizontal);
+    table->setHeadBounceWidth(size.width / 2);
+    table->setTailBounceWidth(size.width / 2);
+    table->setAnchorPoint(Point(0, 0));
+    table->setPosition(at);
+    table->setVerticalFillOrder(NoloTableView::kFillBottomUp);
+    table->tableDelegate = delegate;
+    table->reloadData();
+    panel->addChild(table);
+    return table;
+}
+
+void MainMenuLayer::addShopCloseButton(Node* panel, Object* target, SelMenuHandler selector, const Point& at) {
+    MenuItemSprite* close =
+        MenuItemSprite::create(frameSprite("btn_cancel.png"), frameSprite("btn_cancel.png"), target, selector);
+    close->setPosition(at);
+    Menu* menu = Menu::createWithItem(close);
+    menu->setPosition(Point(0, 0));
+    panel->addChild(menu);
 }
 
 // ---- the table's answers ----
@@ -368,26 +394,8 @@ void MainMenuLayer::showDiamondShop() {
 
     // The rows come first: the table asks for them while it is made.
     mCashItemList = DataManager::sharedManager()->getCashItemList();
-    NoloTableView* table = NoloTableView::create(this, Size(kShopTableWidth, kShopTableHeight));
-    if (table) {
-        table->setDirection(NoloScrollView::kDirectionHorizontal);
-        table->setHeadBounceWidth(kShopTableWidth / 2);
-        table->setTailBounceWidth(kShopTableWidth / 2);
-        table->setAnchorPoint(Point(0, 0));
-        table->setPosition(Point(-440, -275));
-        table->setVerticalFillOrder(NoloTableView::kFillBottomUp);
-        table->tableDelegate = this;
-        table->reloadData();
-        panel->addChild(table);
-    }
-    mListTable = table;
-
-    MenuItemSprite* close = MenuItemSprite::create(frameSprite("btn_cancel.png"), frameSprite("btn_cancel.png"), this,
-                                                   selMenu(&MainMenuLayer::onCloseTableView));
-    close->setPosition(Point(460, 190));
-    Menu* menu = Menu::createWithItem(close);
-    menu->setPosition(Point(0, 0));
-    panel->addChild(menu);
+    mListTable = addShopTable(panel, this, this, Size(kShopTableWidth, kShopTableHeight), Point(-440, -275));
+    addShopCloseButton(panel, this, selMenu(&MainMenuLayer::onCloseTableView), Point(460, 190));
 
     panel->setPosition(Point(568, 370));
     panel->setScale(Utils::getDialogScale());

@@ -27,6 +27,11 @@ void FBManager::performLogin(bool flag) {
     if (mCallListener) mCallListener->onPerformLogin(flag);
 }
 
+void FBManager::showPostDialog(const std::string& name, const std::string& caption, const std::string& text3,
+                               const std::string& description, const std::string& picture, const std::string& link) {
+    if (mCallListener) mCallListener->onShowPostDialog(name, caption, text3, description, picture, link);
+}
+
 void FBManager::performLogout() {
     if (mCallListener) mCallListener->onPerformLogout();
 }

@@ -21,6 +21,9 @@ public:
         virtual void onFetchUserDetail() = 0;
         virtual void onPerformLogin(bool flag) = 0;
         virtual void onPerformLogout() = 0;
+        virtual void onShowPostDialog(const std::string& /*name*/, const std::string& /*caption*/,
+                                      const std::string& /*text3*/, const std::string& /*description*/,
+                                      const std::string& /*picture*/, const std::string& /*link*/) {}
 
     protected:
         ~CallListener() = default;
@@ -47,6 +50,10 @@ public:
     void fetchUserDetail();
     void performLogin(bool flag);
     void performLogout();
+    // Interim: no session ever opens, so nothing is posted; passed on to the
+    // call listener, if any.
+    void showPostDialog(const std::string& name, const std::string& caption, const std::string& text3,
+                        const std::string& description, const std::string& picture, const std::string& link);
     // Replaces the call listener; null for none.
     void setCallListener(CallListener* listener) { mCallListener = listener; }
     CallListener* getCallListener() const { return mCallListener; }

@@ -1,10 +1,16 @@
 #pragma once
 
 #include "BaseScene.h"
+#include "BuilderLoader.h"
+#include "SpecialWorldMenuLayer.h"
 
-// Interim: an empty scene, so that the play screen can leave for it; the full
-// screen replaces it.
+using SpecialWorldMenuSceneBuilderLoader = BuilderLoader<SpecialWorldMenuLayer>;
+
+// The special-world menu's scene: registers its two loaders and reads
+// "ui/ui_special_world_menu.ccbi", whose root is the SpecialWorldMenuLayer.
 class SpecialWorldMenuScene : public BaseScene {
 public:
     static SpecialWorldMenuScene* create();
+    ~SpecialWorldMenuScene() override;
+    bool init() override;
 };

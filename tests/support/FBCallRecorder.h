@@ -6,7 +6,8 @@
 #include "FBManager.h"
 
 // Writes down, while alive, the requests the Facebook manager is given:
-// "fetchUserDetail()", "performLogin(true|false)", "performLogout()". It is
+// "fetchUserDetail()", "performLogin(true|false)", "performLogout()",
+// "showPostDialog(name|caption|text3|description|picture|link)". It is
 // the manager's call listener for its lifetime and gives the previous one
 // back when it goes.
 class FBCallRecorder final : public FBManager::CallListener {
@@ -21,6 +22,12 @@ public:
     void onFetchUserDetail() override { calls_.push_back("fetchUserDetail()"); }
     void onPerformLogin(bool flag) override { calls_.push_back(flag ? "performLogin(true)" : "performLogin(false)"); }
     void onPerformLogout() override { calls_.push_back("performLogout()"); }
+    void onShowPostDialog(const std::string& name, const std::string& caption, const std::string& text3,
+                          const std::string& description, const std::string& picture,
+                          const std::string& link) override {
+        calls_.push_back("showPostDialog(" + name + "|" + caption + "|" + text3 + "|" + description + "|" + picture +
+                         "|" + link + ")");
+    }
 
     const std::vector<std::string>& calls() const { return calls_; }
     void clear() { calls_.clear(); }
