@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "GameActivity.h"
 #include "CouponRegistration.h"
 #include "MainMenuLayer.h"
 #include "PromotionFixture.h"
 #include "QVGameCoupon.h"
+#include "SpecialWorldMenuLayer.h"
+#include "SpecialWorldMenuScene.h"
 #include "engine/scene/Director.h"
 
 using namespace engine;
@@ -27,8 +30,8 @@ struct CouponMenu {
     std::function<QVGameCouponHandler*(int diamonds)> open;
     std::function<void()> press;
     std::function<std::string()> diamondLabel;
-    // Puts the menu in each state its button ignores, presses, and restores.
-    std::function<void()> pressWhileBusy;
+    // Each state its button ignores: how to enter it and how to leave it.
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> busy;
 };
 
 class CouponTest : public PromotionTest {
@@ -41,19 +44,46 @@ protected:
                 },
                 [this] { menu()->onBtnCoupon(nullptr); },
                 [this] { return menu()->getUserDiamondLabel()->getString(); },
-                [this] {
-                    MainMenuLayer* layer = menu();
-                    for (MainMenuState state : {MENU_CASH_LIST, MENU_COSTUME_SHOP, MENU_DIALOG}) {
-                        layer->mMenuState = state;
-                        layer->onBtnCoupon(nullptr);
-                    }
-                    layer->mMenuState = MENU_IDLE;
-                    layer->mLeaving = true;
-                    layer->onBtnCoupon(nullptr);
-                    layer->mLeaving = false;
-                }};
+                {{[this] { menu()->mMenuState = MENU_CASH_LIST; }, [this] { menu()->mMenuState = MENU_IDLE; }},
+                 {[this] { menu()->mMenuState = MENU_COSTUME_SHOP; }, [this] { menu()->mMenuState = MENU_IDLE; }},
+                 {[this] { menu()->mMenuState = MENU_DIALOG; }, [this] { menu()->mMenuState = MENU_IDLE; }},
+                 {[this] { menu()->mLeaving = true; }, [this] { menu()->mLeaving = false; }}}};
     }
-    std::vector<CouponMenu> menus() { return {mainMenu()}; }
+    CouponMenu specialWorldMenu() {
+        return {"special-world menu",
+                [this](int diamonds) -> QVGameCouponHandler* {
+                    loadSave(saveText({}, {}, diamonds));
+                    return openSpecialWorldMenu();
+                },
+                [this] { specialWorldLayer()->onBtnCoupon(nullptr); },
+                [this] { return specialWorldLayer()->getUserDiamondLabel()->getString(); },
+                {{[this] {
+                      specialWorldLayer()->showDiamondShop();
+                      EXPECT_NE(specialWorldLayer()->mShopPanel, nullptr);
+                  },
+                  [this] { specialWorldLayer()->onCloseTableView(nullptr); }},
+                 {[this] { specialWorldLayer()->mPopupOpen = true; }, [this] { specialWorldLayer()->mPopupOpen = false; }},
+                 {[this] { specialWorldLayer()->mInTransition = true; },
+                  [this] { specialWorldLayer()->mInTransition = false; }}}};
+    }
+    std::vector<CouponMenu> menus() { return {mainMenu(), specialWorldMenu()}; }
+
+    SpecialWorldMenuLayer* openSpecialWorldMenu() {
+        SpecialWorldMenuScene* next = SpecialWorldMenuScene::create();
+        EXPECT_NE(next, nullptr);
+        scene = next;
+        engine::Director* director = engine::Director::getInstance();
+        if (director->getRunningScene())
+            director->replaceScene(next);
+        else
+            director->runWithScene(next);
+        launcherFrames(1);
+        return specialWorldLayer();
+    }
+    SpecialWorldMenuLayer* specialWorldLayer() const {
+        auto* base = dynamic_cast<BaseScene*>(scene);
+        return base ? dynamic_cast<SpecialWorldMenuLayer*>(base->getBaseNode()) : nullptr;
+    }
 
     static std::vector<JavaCall> pages() { return JavaSide::calls("QVGameCoupon.showRegisterPageWithTimeZone"); }
     // Every answer waiting, the page's result and its close among them, a
@@ -160,11 +190,19 @@ TEST_F(CouponTest, TheButtonIsIgnoredWhileTheMenuIsBusy) {
     for (const CouponMenu& m : menus()) {
         SCOPED_TRACE(m.name);
         ASSERT_NE(m.open(100), nullptr);
-        JavaSide::clearCalls();
-        AudioEngine::getInstance()->reset();
-        m.pressWhileBusy();
-        EXPECT_TRUE(JavaSide::calls().empty());
-        EXPECT_EQ(buttonSounds(), 0u);
+        for (std::size_t i = 0; i < m.busy.size(); ++i) {
+            SCOPED_TRACE(i);
+            m.busy[i].first();
+            JavaSide::clearCalls();
+            AudioEngine::getInstance()->reset();
+            m.press();
+            EXPECT_TRUE(JavaSide::calls().empty());
+            EXPECT_EQ(buttonSounds(), 0u);
+            m.busy[i].second();
+        }
+        // Idle again, the button answers.
+        m.press();
+        EXPECT_EQ(pages().size(), 1u);
     }
 }
 
@@ -202,4 +240,41 @@ TEST_F(CouponTest, TheVersionTestAnswersFalseOnlyForANewerApp) {
     EXPECT_FALSE(layer->verCheckForCoupon());
     JavaSide::setAnswer("QVGameUtils.getAppVersion", std::string("1"));
     EXPECT_TRUE(layer->verCheckForCoupon());
+    SpecialWorldMenuLayer* special = openSpecialWorldMenu();
+    ASSERT_NE(special, nullptr);
+    EXPECT_TRUE(special->verCheckForCoupon());
+    JavaSide::setAnswer("QVGameUtils.getAppVersion", std::string("2"));
+    EXPECT_FALSE(special->verCheckForCoupon());
+}
+
+TEST_F(CouponTest, TheSpecialWorldMenuHidesTheBannerForThePageAndShowsItAfterWhenOneIsAvailable) {
+    for (bool available : {true, false}) {
+        SCOPED_TRACE(available ? "an ad is available" : "no ad");
+        JavaSide::setAdsOn(available);
+        ASSERT_NE(openSpecialWorldMenu(), nullptr);
+        AdBridge::sharedManager()->Cache("banner");
+        JavaSide::pump();
+        ASSERT_EQ(AdmobManager::sharedManager()->availableAd("banner"), available);
+        ads.clear();
+        specialWorldLayer()->onBtnCoupon(nullptr);
+        EXPECT_EQ(ads.calls(), (std::vector<std::string>{"hideAll()"}));
+        answerPage();
+        if (available)
+            EXPECT_EQ(ads.calls(), (std::vector<std::string>{"hideAll()", "showAd(banner)"}));
+        else
+            EXPECT_EQ(ads.calls(), (std::vector<std::string>{"hideAll()"}));
+    }
+    // The main menu leaves the ads alone.
+    JavaSide::setAdsOn(true);
+    ASSERT_NE(openMenu(), nullptr);
+    ads.clear();
+    menu()->onBtnCoupon(nullptr);
+    answerPage();
+    EXPECT_TRUE(ads.calls().empty());
+    // Over 15000 diamonds the special-world menu opens no page and keeps its banner.
+    loadSave(saveText({}, {}, 15000));
+    ASSERT_NE(openSpecialWorldMenu(), nullptr);
+    ads.clear();
+    specialWorldLayer()->onBtnCoupon(nullptr);
+    EXPECT_TRUE(ads.calls().empty());
 }
