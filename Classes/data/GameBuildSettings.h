@@ -27,6 +27,13 @@ inline constexpr const char* kBuiltinCpcIosAppId = "1000000001";
 // A frame of the interface sheet ui011.
 inline constexpr const char* kBuiltinCpcIcon = "cpc_builtin_icon.png";
 
+// Fragments of other apps' uids that decide which cross-promotion entries
+// the main menu shows: an entry holding the deny word never gets a button;
+// the allow words pick among the rest (the second only while no entry is
+// external). Plain, case-sensitive substring tests.
+inline constexpr const char* CPC_DENY_WORDS[] = {"retired"};
+inline constexpr const char* CPC_ALLOW_WORDS[] = {"moon", "star"};
+
 // The content host of the pictures attached to share posts, and of the
 // costume pictures the hell board is given (scheme included, no trailing "/").
 inline constexpr const char* kShareContentHost = "https://content.quenvale.co.kr";

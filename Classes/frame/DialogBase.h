@@ -97,16 +97,7 @@ public:
         showText(mBtnLabel, mBtnStr);
         const int priority = DialogTouchPriority::of<Self>().lower();
         updateMenuTouchPriority(this, priority);
-        if (engine::Node* area = getChildByTag(TAG_DIALOG_DIM_AREA)) {
-            DialogDimmedLayer* dimmed = DialogDimmedLayer::create();
-            dimmed->setContentSize(area->getContentSize());
-            dimmed->setAnchorPoint(engine::Point(0.5f, 0.5f));
-            dimmed->setTouchMode(engine::TouchMode::OneByOne);
-            dimmed->setTouchPriority(priority + 1);
-            dimmed->setTouchEnabled(true);
-            dimmed->setPosition(engine::Point(0, 0));
-            area->addChild(dimmed);
-        }
+        if (engine::Node* area = getChildByTag(TAG_DIALOG_DIM_AREA)) DialogDimmedLayer::addTo(area, priority + 1);
     }
 
     void onExit() override {

@@ -8,5 +8,7 @@
 class DialogDimmedLayer : public engine::LayerColor {
 public:
     static DialogDimmedLayer* create();
+    // One of the area's size, centred in it, one-by-one at the priority.
+    static DialogDimmedLayer* addTo(engine::Node* area, int priority);
     bool touchBegan(engine::Touch* touch) override;
 };

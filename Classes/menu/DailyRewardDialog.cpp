@@ -88,16 +88,7 @@ void DailyRewardDialog::onEnter() {
         if (auto* label = dynamic_cast<LabelTTF*>(child)) label->setFontName(font);
     const int priority = DialogTouchPriority::of<DailyRewardDialog>().lower();
     updateMenuTouchPriority(this, priority);
-    if (Node* area = getChildByTag(TAG_DIALOG_DIM_AREA)) {
-        DialogDimmedLayer* dimmed = DialogDimmedLayer::create();
-        dimmed->setContentSize(area->getContentSize());
-        dimmed->setAnchorPoint(Point(0.5f, 0.5f));
-        dimmed->setPosition(Point(0, 0));
-        dimmed->setTouchMode(TouchMode::OneByOne);
-        dimmed->setTouchPriority(priority + 1);
-        dimmed->setTouchEnabled(true);
-        area->addChild(dimmed);
-    }
+    if (Node* area = getChildByTag(TAG_DIALOG_DIM_AREA)) DialogDimmedLayer::addTo(area, priority + 1);
     if (NoloUtil::getCurrentLanguageCode() == "ko" && mTitleImage) {
         if (SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName("title_reward_ko.png"))
             mTitleImage->setDisplayFrame(frame);

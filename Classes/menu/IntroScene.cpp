@@ -15,6 +15,7 @@
 #include "BuilderLoader.h"
 #include "Loading.h"
 #include "MapTile.h"
+#include "PopupPippet.h"
 #include "ShopCostumeCell.h"
 #include "TextBox.h"
 #include "UnlockDialog.h"
@@ -31,8 +32,7 @@ struct LoaderRow {
     Register registerLoader;
 };
 
-// One row per shared class, in registration order. Still to come with their
-// screens, at their place: "PopupPippet" (after the friend rows).
+// One row per shared class, in registration order.
 const LoaderRow kLoaderRows[] = {
     {"IntroScene", [] { registerBuilderLoader<IntroLayer>("IntroScene"); }},
     {"Ball", [] { registerBuilderLoader<Ball, GameObjectLoader>("Ball"); }},
@@ -51,6 +51,7 @@ const LoaderRow kLoaderRows[] = {
     {"FBFriendCell", [] { registerBuilderLoader<FBFriendCell, engine::NodeLoader>("FBFriendCell"); }},
     {"FBFriendInviteCell", [] { registerBuilderLoader<FBFriendInviteCell, engine::NodeLoader>("FBFriendInviteCell"); }},
     {"FBFriendAskCell", [] { registerBuilderLoader<FBFriendAskCell, engine::NodeLoader>("FBFriendAskCell"); }},
+    {"PopupPippet", [] { registerBuilderLoader<PopupPippet>("PopupPippet"); }},
     {"Loading", [] { registerBuilderLoader<Loading>("Loading"); }},
 };
 

@@ -436,6 +436,8 @@ void MainMenuLayer::onExit() {
     if (players->getDelegate() == this) players->setDelegate(nullptr);
     TNKManager* wall = TNKManager::sharedManager();
     if (wall->delegate == this) wall->delegate = nullptr;
+    QVGameCoupon* coupon = QVGameCoupon::sharedInstance();
+    if (coupon->getHandler() == this) coupon->setHandlerImpl(nullptr);
     BaseLayer::onExit();
 }
 

@@ -12,6 +12,7 @@
 #include "BaseLayer.h"
 #include "CashItem.h"
 #include "ChatDialogDelegate.h"
+#include "CpcPopupDelegate.h"
 #include "DailyRewardDialogDelegate.h"
 #include "Dialog.h"
 #include "DialogDelegate.h"
@@ -57,6 +58,7 @@ enum MainMenuState {
 
 // Node tags of "ui/ui_mainmenu.ccbi".
 enum MainMenuTag {
+    MAINMENU_TAG_CPC_BAR = 200,
     MAINMENU_TAG_GOOGLE_ONLY = 830,
     MAINMENU_TAG_DARK_WORLD_SPRITE = 2009,
     MAINMENU_TAG_SPECIAL_WORLDS = 2010,
@@ -127,7 +129,8 @@ class MainMenuLayer : public BaseLayer,
                       public TNKDelegate,
                       public UnlockDialogDelegate,
                       public UnlockHellDialogDelegate,
-                      public DailyRewardDialogDelegate {
+                      public DailyRewardDialogDelegate,
+                      public CpcPopupDelegate {
 public:
     static constexpr float kCentreX = 568.f;
     static constexpr float kCentreY = 320.f;
@@ -318,17 +321,42 @@ public:
     void checkDailyReward();
     void onDailyRewardClose(engine::Node* board) override;
 
-    // ---- more interim hooks: empty ----
-    // Cross-promotion, coupons and the partner app.
-    virtual void checkCpcData() {}
-    void onCpcPopupClose() {}
-    void onBtnCoupon(engine::Object*) {}
-    void onCouponRegister(bool, const char*) override {}
+    // ---- cross-promotion ----
+    // One listed entry as the choice sees it.
+    struct CpcChoice {
+        std::string uid;
+        bool external = false;
+    };
+    // The uids that get a button, in list order: never one holding the deny
+    // word; else, while no listed entry is external, one holding either allow
+    // word, otherwise one holding the first allow word or external itself.
+    static std::vector<std::string> chooseCpcEntries(const std::vector<CpcChoice>& listed, const std::string& denyWord,
+                                                     const std::string& firstAllowWord,
+                                                     const std::string& secondAllowWord);
+    // The icon of an entry: a downloaded picture, a frame of the loaded
+    // sheets or a file of the content; null when none can be made, or when
+    // the name could leave the content folders.
+    static engine::Sprite* cpcIconSprite(const std::string& icon);
+    // The row of other apps' icons in the node tagged 200 (Google store
+    // builds only), then the caption loop.
+    virtual void checkCpcData();
+    void onCpcBtn(engine::Object* sender);
+    // The caption typed out a letter every 0.1 s, again 1.5 s after it is whole.
+    void startAnimateCpcText(float dt = 0);
+    void updateCpcText(float dt = 0);
+    void onCpcPopupClose(engine::Node* popup) override;
+
+    // ---- coupons ----
+    void onBtnCoupon(engine::Object* sender);
+    void onCouponRegister(bool ok, const char* message) override;
     void onCouponViewClose() override {}
-    void onBtnPippet(engine::Object*) {}
-    void onCpcBtn(engine::Object*) {}
-    void startAnimateCpcText() {}
-    void updateCpcText() {}
+    // The coupon setting against the app's version; nothing asks it yet.
+    bool verCheckForCoupon();
+
+    // ---- the partner app: started when installed, else its popup ----
+    void onBtnPippet(engine::Object* sender);
+
+    // ---- more interim hooks: empty ----
     // Settings, the cafe, the image dialog, friends and Facebook.
     void onSetting(engine::Object*) {}
     void onCafe(engine::Object*) {}

@@ -1,6 +1,7 @@
 #include "MainMenuScene.h"
 
 #include "BuilderLoader.h"
+#include "CpcPopup.h"
 #include "DataManager.h"
 #include "EnterMineDialog.h"
 #include "ImageDialog.h"
@@ -13,9 +14,9 @@ MainMenuScene::~MainMenuScene() { engine::log(engine::LogLevel::Debug, "MainMenu
 
 bool MainMenuScene::init() {
     DataManager::sharedManager()->unlockWorldForBugUser20140828();
-    // "CpcPopup" joins with its class.
     registerBuilderLoader<MainMenuLayer>("MainMenuScene");
     registerBuilderLoader<ImageDialog, engine::NodeLoader>("ImageDialog");
+    registerBuilderLoader<CpcPopup, engine::NodeLoader>("CpcPopup");
     registerBuilderLoader<EnterMineDialog, engine::NodeLoader>("EnterMineDialog");
     // The layout's frames are in the menu's sheets, which the layer would
     // load only once the layout has been read.

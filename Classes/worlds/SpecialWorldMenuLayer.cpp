@@ -255,6 +255,8 @@ void SpecialWorldMenuLayer::forgetListeners() {
     if (ads->getDelegate() == this) ads->setDelegate(nullptr);
     TNKManager* wall = TNKManager::sharedManager();
     if (wall->delegate == this) wall->delegate = nullptr;
+    QVGameCoupon* coupon = QVGameCoupon::sharedInstance();
+    if (coupon->getHandler() == this) coupon->setHandlerImpl(nullptr);
 }
 
 // ---- world taps ----

@@ -119,10 +119,14 @@ public:
     void scrollViewDidScroll(NoloScrollView*) override {}
     void scrollViewDidZoom(NoloScrollView*) override {}
 
-    // ---- coupons (interim: come with the coupon page) ----
-    void onBtnCoupon(engine::Object*) {}
-    void onCouponRegister(bool, const char*) override {}
-    void onCouponViewClose() override {}
+    // ---- coupons ----
+    // Opens the coupon page (the banner hides while it is up).
+    void onBtnCoupon(engine::Object* sender);
+    void onCouponRegister(bool ok, const char* message) override;
+    // The page closed: the banner again, when one is available.
+    void onCouponViewClose() override;
+    // The coupon setting against the app's version; nothing asks it yet.
+    bool verCheckForCoupon();
 
     // The mine entry dialog among the layer's children, or null.
     EnterMineDialog* enterMineDialog() const;

@@ -441,7 +441,8 @@ TEST_F(IntroFlowTest, EveryTitleReadsTheLayoutWithTheFirstLoaders) {
     ASSERT_NE(first, nullptr);
     for (const char* name : {"IntroScene", "Ball", "MapTile", "TextBox", "Dialog", "DailyRewardDialog", "UnlockDialog",
                              "UnlockHellDialog", "Bullet", "Effect", "GameItemCell", "CashItemCell", "ShopCostumeCell",
-                             "FBRequestCell", "FBFriendCell", "FBFriendInviteCell", "FBFriendAskCell", "Loading"})
+                             "FBRequestCell", "FBFriendCell", "FBFriendInviteCell", "FBFriendAskCell", "PopupPippet",
+                             "Loading"})
         EXPECT_NE(library->getNodeLoader(name), nullptr) << name;
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);

@@ -113,7 +113,8 @@ TEST_F(MenuTest, TheLayoutBindsEveryMemberHandlerTagAndTimeline) {
 
     std::vector<MenuItem*> items;
     collectItems(layer, items);
-    EXPECT_EQ(items.size(), 12u);
+    // The layout's twelve and the sample's two cross-promotion icons.
+    EXPECT_EQ(items.size(), 14u);
     for (MenuItem* item : items) EXPECT_NE(item->getSelector(), nullptr) << "an item without its handler";
 
     ASSERT_NE(layer->getLeftNode()->getChildByTag(MAINMENU_TAG_GOOGLE_ONLY), nullptr) << "a direct child";
@@ -125,9 +126,9 @@ TEST_F(MenuTest, TheLayoutBindsEveryMemberHandlerTagAndTimeline) {
     EXPECT_NE(dynamic_cast<LabelTTF*>(Utils::getChildByTagRecursive(layer, MAINMENU_TAG_CPC_CAPTION)), nullptr);
     EXPECT_NE(dynamic_cast<MenuItemImage*>(Utils::getChildByTagRecursive(layer, MAINMENU_TAG_ROOM_BUTTON)), nullptr);
     EXPECT_NE(Utils::getChildByTagRecursive(layer, MAINMENU_TAG_EVENT_MARK), nullptr);
-    auto* cpc = dynamic_cast<Menu*>(Utils::getChildByTagRecursive(layer, 200));
+    auto* cpc = dynamic_cast<Menu*>(Utils::getChildByTagRecursive(layer, MAINMENU_TAG_CPC_BAR));
     ASSERT_NE(cpc, nullptr);
-    EXPECT_EQ(cpc->getChildrenCount(), 0u);
+    EXPECT_EQ(cpc->getChildrenCount(), 2u);
 
     AnimationManager* timeline = AnimationManager::fromNode(layer);
     ASSERT_NE(timeline, nullptr);

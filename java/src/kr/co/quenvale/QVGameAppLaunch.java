@@ -26,6 +26,7 @@ public final class QVGameAppLaunch {
     }
 
     public static boolean installApp(String market, String appId, String extra1, String extra2) {
+        Desktop.log('D', "QVGameAppLaunch", "installApp " + market + " " + appId + " (no store on the desktop)");
         enter("installApp", market, appId, extra1, extra2);
         return true;
     }

@@ -43,6 +43,7 @@ public final class QVGameCoupon {
     }
 
     public static void showRegisterPageWithTimeZone(String first, String timeZone, String[] extras) {
+        Desktop.log('D', "QVGameCoupon", "coupon page, time zone " + timeZone + " (closed at once on the desktop)");
         answer(enter("showRegisterPageWithTimeZone", extras, first, timeZone));
     }
 
