@@ -303,7 +303,7 @@ def room_objects():
         ("lamp1", obj("lamp1", "Tall Lamp", "키 큰 전등", "category3", "gold", 80, [9], [(980, 260)])),
         ("shelf1", obj("shelf1", "Book Shelf", "책장", "category3", "gold", 150, [12, 13, 14],
                        [(160, 300), (260, 300), (360, 300)])),
-        ("trophy1", obj("trophy1", "Star Trophy", "별 트로피", "category3", "stage", 0, [6], [(620, 260)],
+        ("trophy1", obj("trophy1", "Star Trophy", "별 트로피", "category3", "stage", 0, [13], [(460, 330)],
                         stage_get="stage.w1.s5", weight=2.0)),
         ("statue1", obj("statue1", "Special Statue", "스페셜 조각상", "category3", "stage", 0, [9], [(980, 240)],
                         stage_get="special01_3", weight=2.0)),
@@ -427,6 +427,35 @@ def frame_lists(catalogue):
         add("agit008", f["shop_file_name"], 100, 100)
     for uid in catalogue["room_gold"]["order"]:
         add("agit008", catalogue["room_gold"]["data"][uid]["file_name"], 100, 100)
+    # The room screen's own pictures (Classes/room/MyRoomLayer*.cpp and
+    # content/ui/ui_myroom.ccbi): the bowl's fill stages, the weather, the
+    # food bar and the room's buttons, marks and badges.
+    for food in ("food1", "food3"):
+        for stage in ("full", "half", "few", "empty"):
+            add("agit008", "agit_%s_%s.png" % (food, stage), 80, 60)
+    for stage in ("full", "half", "empty"):
+        add("agit008", "agit_food2_%s.png" % stage, 80, 60)
+    for flavour in ("chicken", "hamburger", "honeychip", "macaron", "pizza", "empty"):
+        add("agit008", "agit_food4_%s.png" % flavour, 80, 60)
+    for weather in ("day_sunny", "day_cloudy", "night_clear", "night_fullmoon"):
+        add("agit009", weather + ".png", 120, 90)
+    add("agit009", "bob_progressbar_fill.png", 160, 14)
+    add("agit009", "agit_food_bar_bg.png", 170, 22)
+    add("agit009", "agit_food_empty_sign.png", 120, 40)
+    add("agit009", "agit_room_bg.png", 1136, 640)
+    add("agit009", "agit_countdown_bg.png", 240, 64)
+    add("agit009", "agit_label_bg.png", 170, 44)
+    add("agit009", "agit_icon_gold.png", 36, 36)
+    add("agit009", "agit_icon_diamond.png", 36, 36)
+    add("agit009", "agit_btn_menuopen.png", 72, 36)
+    add("agit009", "agit_btn_menuclose.png", 72, 36)
+    add("agit009", "agit_btn_popup_close.png", 72, 36)
+    for button in ("home", "chat", "shop", "visitor", "gift", "camera", "giftbox"):
+        add("agit009", "agit_btn_%s.png" % button, 72, 72)
+    add("agit009", "agit_mark_gift.png", 28, 28)
+    add("agit009", "agit_mark_gift2.png", 28, 28)
+    add("agit009", "agit_badge_new.png", 28, 28)
+    add("agit009", "agit_bubble.png", 220, 80)
     return sheets
 
 
