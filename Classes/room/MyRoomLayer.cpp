@@ -50,6 +50,13 @@ void removeLater(Node* node) {
 
 }  // namespace
 
+void MyRoomLayer::loadSheets() {
+    // The cache logs and skips a sheet it cannot read; loaded sheets stay.
+    for (int i = 1; i <= 9; ++i)
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(Utils::stringFormat("ccbResources/agit%03d.plist", i));
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ccbResources/uiChat.plist");
+}
+
 MyRoomLayer* MyRoomLayer::create() { return createAutoreleased<MyRoomLayer>(); }
 
 MyRoomLayer::~MyRoomLayer() { log(LogLevel::Debug, kTag, "~MyRoomLayer()"); }
@@ -117,9 +124,7 @@ void MyRoomLayer::onEnter() {
     }
 
     Utils::changeAllLabelFontRecursive(this);
-    for (int i = 1; i <= 9; ++i)
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(Utils::stringFormat("ccbResources/agit%03d.plist", i));
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ccbResources/uiChat.plist");
+    loadSheets();
 
     DataManager* dm = DataManager::sharedManager();
     const std::string now = QVGameUtils::sharedInstance()->getLocalTimeWithDelta(0);

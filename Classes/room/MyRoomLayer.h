@@ -95,6 +95,8 @@ public:
     static constexpr int kWeatherZOrder = 2;
     static constexpr int kFoodZOrder = 5;
 
+    // The room's nine sheets, then the chat's.
+    static void loadSheets();
     static MyRoomLayer* create();
     ~MyRoomLayer() override;
     bool init() override;

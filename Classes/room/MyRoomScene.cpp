@@ -48,6 +48,9 @@ void MyRoomScene::registerLoaders() {
 
 bool MyRoomScene::init() {
     registerLoaders();
+    // The layout's frames are in the room's sheets, which the layer would
+    // load only once the layout has been read.
+    MyRoomLayer::loadSheets();
     mLayoutFileName = "ui/ui_myroom.ccbi";
     return BaseScene::init();
 }

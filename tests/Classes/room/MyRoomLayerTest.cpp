@@ -96,6 +96,8 @@ TEST_F(MyRoomLayerTest, TheSceneRegistersTheSeventeenRoomNamesInOrderAndKeepsThe
 
 TEST_F(MyRoomLayerTest, TheRoomLayoutBindsEveryMemberAndHandler) {
     loadCheckedAgo(60);
+    // As after the cross-fade from the main menu: the scene loads its sheets.
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
     MyRoomLayer* layer = openRoom();
     ASSERT_NE(layer, nullptr) << log.dump();
     EXPECT_NE(layer->getLeftNode(), nullptr);
