@@ -324,9 +324,10 @@ def room_objects():
 
 
 def room_visitors():
-    def visitor(uid, name, name_ko, image, days, required, appear):
+    def visitor(uid, name, name_ko, image, days, required, appear,
+                times=(("0700", "1200"), ("1800", "2359"))):
         return {"name": name, "name_ko": name_ko,
-                "available_times": [{"start": "0700", "end": "1200"}, {"start": "1800", "end": "2359"}],
+                "available_times": [{"start": start, "end": end} for start, end in times],
                 "visit_day": days, "required_objects": required,
                 "comments": ["What a nice room!", "Can I stay a little?"],
                 "comments_ko": ["방이 멋지다!", "조금 더 있어도 돼?"],
@@ -340,7 +341,9 @@ def room_visitors():
 
     visitors = [
         ("bora", visitor("bora", "Bora", "보라", "1", [1, 3, 5], ["sofa1"], 60)),
-        ("bo", visitor("bo", "Bo", "보", "1", [0, 1, 2, 3, 4, 5, 6], ["sofa1", "sofa3"], 40)),
+        # Bo comes whenever food is served, to the default room's table too.
+        ("bo", visitor("bo", "Bo", "보", "1", [0, 1, 2, 3, 4, 5, 6], ["sofa1", "sofa3", "table1"], 100,
+                       times=(("0000", "2359"),))),
         ("momo", visitor("momo", "Momo", "모모", "2", [0, 6], ["lamp1"], 25)),
     ]
     return {"order": [uid for uid, _ in visitors], "data": dict(visitors)}

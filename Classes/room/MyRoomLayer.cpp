@@ -491,14 +491,6 @@ void MyRoomLayer::onQVGameMsgBoxResult(int, int) {}
 void MyRoomLayer::UpdateNickName(const std::string&) {}
 void MyRoomLayer::updateLabels() {}
 
-// ---- the visitors (their simulation and comments come later) ----
-
-void MyRoomLayer::checkWeather() {}
-void MyRoomLayer::checkMissedVisitors() {}
-void MyRoomLayer::checkVisibleVisitors() {}
-void MyRoomLayer::startVisitorComment(const std::string&, const std::string&) {}
-void MyRoomLayer::onCommentEnd(std::string uid, std::string comment) { startVisitorComment(uid, comment); }
-
 // ---- layout binding ----
 
 SelMenuHandler MyRoomLayer::onResolveMenuSelector(Object* target, const std::string& selectorName) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ enum MyRoomTag {
     ROOM_DIALOG_REMOVE_ITEM = 3001,
     AGIT_SHARE_DIALOG_TAG = 9876,
 };
+
+// One present-visitor check's claims: a room object's uid to the visitors
+// that chose it, in the order they chose it; walked in ascending uid order.
+using RoomVisitClaims = std::map<std::string, std::vector<std::string>>;
 
 // The personal room ("ui/ui_myroom.ccbi"): the placed objects, the food with
 // its time bar and the visitors of the last check under "mRootObject", the
@@ -150,10 +155,16 @@ public:
     // A visitor's photos: names exactly "<uid>_<14 digits>.png", newest first.
     static std::vector<std::string> getVisitorPhotoList(const std::string& uid);
 
-    // ---- the visitor simulation (interim: empty until visitors are built) ----
+    // ---- the visitor simulation, run by the room check ----
+    // The weather picture for the hour, stored as room "weather".
     void checkWeather();
+    // Books the visits made while the player was away, with their gifts.
     void checkMissedVisitors();
+    // The visitors in the room now: seated, gifts booked, the first comment
+    // started and at most one new visitor offered for sharing.
     void checkVisibleVisitors();
+    // The roll of the visitor's own gift, by its visits so far and the food.
+    bool didVisitorGiftFound(const std::string& visitorUid);
 
     // ---- objects, food and visitors on screen ----
     void setObjectsAndFood();
@@ -163,7 +174,9 @@ public:
     void locateRoomVisitor(LOCATION slot, const std::string& visitorUid, const std::string& objectUid);
     void removeRoomItem(const std::string& objectUid);
 
-    // ---- visitor comments (interim: empty until visitors are built) ----
+    // ---- visitor comments ----
+    // The next speaker and comment, never the last comment again when
+    // another can be found; both empty for the first comment of a check.
     void startVisitorComment(const std::string& lastUid, const std::string& lastComment);
 
     // ---- interactions ----
