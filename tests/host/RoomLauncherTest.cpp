@@ -116,3 +116,33 @@ TEST_F(RoomLauncherTest, AFreshFolderGivesTheTutorialVisitThroughTheCommittedScr
     EXPECT_NE(store.find("check_time"), std::string::npos) << "the tutorial visit saved the room";
     EXPECT_NE(store.find("item_location"), std::string::npos);
 }
+
+// A room past its tutorial with food served 40 minutes and a check 35 minutes
+// before the fixed clock: entering runs the room check, a visitor sits at the
+// table, is offered for sharing and types its comment in its bubble.
+TEST_F(RoomLauncherTest, AFixedClockBringsAVisitorWhoTalks) {
+    const std::string save =
+        R"({"diamond":7,"costume_list":["costume.none"],"select_costume":"costume.none","is_new_user":false,)"
+        R"("date_reward":["99991231"],"room":{"show_tutorial":0,"gold":40,"weather":"day_sunny.png",)"
+        R"("check_time":"20140818112500","bought_room_items":["wall1","floor1","window1","rug1","table1"],)"
+        R"("room_status":{"item_location":{"1":"wall1","2":"floor1","3":"window1","4":"table1","5":"rug1"},)"
+        R"("visitor_location":{},"food":{"id":"food1","time":"20140818112000"}},"visit_history":{}}})";
+    dir.write("writable/QVGameProperty.properties", "userdata=s:" + save + "\n");
+    std::string output;
+    const int status = launch(dir,
+                              "--clock 20140818120000 --frames 500 --at '210 tap 1051 860' --at '300 tap 359 506' "
+                              "--at '340 screenshot " + dir.file("typing.png") + "' --at '480 screenshot " +
+                                  dir.file("typed.png") + "'",
+                              output);
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("new visitor : bo"), std::string::npos) << output;
+    Image typing, typed;
+    ASSERT_TRUE(typing.initWithFile(dir.file("typing.png")));
+    ASSERT_TRUE(typed.initWithFile(dir.file("typed.png")));
+    // Bo sits at the table (its centre (760, 400)); its bubble is 140 points
+    // above: the comment is longer two seconds later.
+    int changed = 0;
+    for (int y = surfaceY(235); y < surfaceY(285); ++y)
+        for (int x = surfaceX(660); x < surfaceX(860); ++x) changed += !(at(typing, x, y) == at(typed, x, y));
+    EXPECT_GT(changed, 200);
+}
