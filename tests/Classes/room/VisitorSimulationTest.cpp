@@ -597,6 +597,22 @@ TEST_F(VisitorCommentTest, TwoVisitorsTakeTurnsAndNoCommentFollowsItself) {
     EXPECT_EQ(speakers, (std::vector<std::string>{"A", "B", "A", "B"}));
 }
 
+TEST_F(VisitorCommentTest, OneVisitorWithTwoCommentsAlternatesThem) {
+    MyRoomLayer* layer = seat({{"A", R"(["c1", "c2"])"}});
+    ASSERT_NE(layer, nullptr);
+    withDraws({0}, [&] { layer->startVisitorComment("", ""); }, "first");
+    RoomCharacterNode* a = figureAt(10);
+    std::vector<std::string> said = {a->getComment()};
+    // Alone, it draws no speaker; a draw of the comment just said is drawn again.
+    for (const std::vector<std::uint32_t>& draws : {std::vector<std::uint32_t>{0, 1}, {1, 0}, {0, 0, 1}}) {
+        Random::script(draws);
+        for (int i = 0; i < 60 && Random::scriptedRemaining() > 0; ++i) tenths(1);
+        EXPECT_EQ(Random::scriptedRemaining(), 0u);
+        said.push_back(a->getComment());
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{"c1", "c2", "c1", "c2"}));
+}
+
 TEST_F(VisitorCommentTest, AVisitorWithoutCommentsStartsNothingAndAnInvalidCommentStillEnds) {
     MyRoomLayer* layer = seat({{"A", "[]"}});
     ASSERT_NE(layer, nullptr);
