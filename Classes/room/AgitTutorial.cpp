@@ -1,7 +1,5 @@
 #include "AgitTutorial.h"
 
-#include "engine/base/Ref.h"
-
 using namespace engine;
 
 void AgitTutorial::onEnter() {
@@ -13,9 +11,10 @@ void AgitTutorial::onEnter() {
 }
 
 bool AgitTutorial::touchBegan(Touch*) {
-    // The delegate may go with the room; the overlay stays alive until it
-    // has removed itself.
-    Ref<AgitTutorial> keep(this);
+    // The touch dispatcher still holds this touch's claim: the overlay stays
+    // alive until the frame ends.
+    retain();
+    autorelease();
     if (mDelegate) mDelegate->onTutorialEnd();
     removeFromParentAndCleanup(true);
     return true;
