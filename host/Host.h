@@ -15,6 +15,9 @@ namespace host {
 // Where the resources lie and where the app may write (the engine's FileUtils).
 void setPaths(const std::string& resourceRoot, const std::string& writablePath);
 
+// Starts the engine's clock (weekday, milliseconds) at this instant, so that
+// it agrees with the Java side's fixed "now"; it runs on from there.
+void setClock(long long epochSeconds);
 // The start function: on the first call sets the frame size, creates the
 // application object with the environment text and runs it; later calls
 // (the surface was re-created) rebuild the GL state only.

@@ -1,9 +1,12 @@
 #include <jni.h>
 
+#include <chrono>
+
 #include "AppDelegate.h"
 #include "DemoScene.h"
 #include "Host.h"
 #include "HostInput.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -28,6 +31,20 @@ std::unique_ptr<engine::Application> createApplication(const std::string& envJso
     return a;
 }
 }  // namespace
+
+void setClock(long long epochSeconds) {
+    // From that instant on the clock runs as the system's does, so frames
+    // still get their real deltas.
+    const auto base = std::chrono::steady_clock::now();
+    engine::Clock::setSource([epochSeconds, base] {
+        const auto us =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - base).count();
+        engine::WallTime t;
+        t.sec = static_cast<std::int64_t>(epochSeconds) + us / 1000000;
+        t.usec = static_cast<std::int32_t>(us % 1000000);
+        return t;
+    });
+}
 
 void setPaths(const std::string& resourceRoot, const std::string& writablePath) {
     auto* files = engine::FileUtils::getInstance();
@@ -91,6 +108,11 @@ JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_GameRenderer_native
                                                                                        jstring writable) {
     host::setPaths(engine::JniHelper::toStdString(env, root, kTag, "nativeSetPaths"),
                    engine::JniHelper::toStdString(env, writable, kTag, "nativeSetPaths"));
+}
+
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_GameRenderer_nativeSetClock(JNIEnv*, jobject,
+                                                                                       jlong epochSeconds) {
+    host::setClock(static_cast<long long>(epochSeconds));
 }
 
 JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_GameRenderer_nativeInit(JNIEnv* env, jobject, jint w,

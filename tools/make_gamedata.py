@@ -281,40 +281,53 @@ def cpc_ads():
 # ---------------------------------------------------------------- room
 
 def room_objects():
-    def obj(uid, name, name_ko, category, price_type, price, slots, positions, stage_get="", weight=1.0):
-        visitor = ["{%d,%d}" % (x + 30, y - 20) for x, y in positions]
-        assert len(slots) == len(positions)
+    # The room draws a picture with its top-left corner at the catalogue
+    # point (top-left origin, y down): the points below are the pictures'
+    # centres, turned into corners for the picture's size at the slot's
+    # scale (2 on the wall and the floor, slots 1 and 2). A visitor's figure
+    # (140 x 180) stands centred on its object, a little above it.
+    picture_w, picture_h = 200, 160
+    figure_w, figure_h = 140, 180
+
+    def obj(uid, name, name_ko, category, price_type, price, slots, centres, stage_get="", weight=1.0):
+        assert len(slots) == len(centres)
+        corners, visitors = [], []
+        for slot, (x, y) in zip(slots, centres):
+            scale = 2 if slot in (1, 2) else 1
+            corners.append("{%d,%d}" % (x - picture_w * scale // 2, y - picture_h * scale // 2))
+            visitors.append("{%d,%d}" % (x - figure_w // 2, y - figure_h + 20))
         return {"name": name, "name_ko": name_ko, "file_name": "agit_%s.png" % uid,
                 "shop_file_name": "agit_shop_%s.png" % uid, "stage_get": stage_get, "price": price,
                 "reward_weight": weight, "price_type": price_type, "shop_category": category,
-                "location": slots, "position": ["{%d,%d}" % p for p in positions], "position_visitor": visitor,
+                "location": slots, "position": corners, "position_visitor": visitors,
                 "scale": [1.0] * len(slots)}
 
     objects = [
-        ("wall1", obj("wall1", "Plain Wall", "기본 벽지", "category1", "gold", 0, [1], [(568, 420)])),
-        ("floor1", obj("floor1", "Plain Floor", "기본 바닥", "category1", "gold", 0, [2], [(568, 140)])),
-        ("window1", obj("window1", "Round Window", "둥근 창문", "category1", "gold", 0, [3], [(300, 430)])),
-        ("rug1", obj("rug1", "Soft Rug", "푹신한 깔개", "category2", "gold", 0, [5], [(568, 120)])),
-        ("table1", obj("table1", "Small Table", "작은 탁자", "category2", "gold", 0, [4], [(700, 180)])),
-        ("sofa1", obj("sofa1", "Red Sofa", "빨간 소파", "category2", "gold", 120, [7, 8], [(420, 190), (860, 190)],
+        ("wall1", obj("wall1", "Plain Wall", "기본 벽지", "category1", "gold", 0, [1], [(568, 180)])),
+        ("floor1", obj("floor1", "Plain Floor", "기본 바닥", "category1", "gold", 0, [2], [(568, 490)])),
+        ("window1", obj("window1", "Round Window", "둥근 창문", "category1", "gold", 0, [3], [(290, 170)])),
+        ("rug1", obj("rug1", "Soft Rug", "푹신한 깔개", "category2", "gold", 0, [5], [(568, 560)])),
+        ("table1", obj("table1", "Small Table", "작은 탁자", "category2", "gold", 0, [4], [(760, 470)])),
+        ("sofa1", obj("sofa1", "Red Sofa", "빨간 소파", "category2", "gold", 120, [7, 8], [(330, 450), (900, 450)],
                       weight=1.2)),
         ("sofa3", obj("sofa3", "Long Sofa", "긴 소파", "category2", "diamond", 30, [10, 11],
-                      [(500, 200), (760, 200)], weight=1.5)),
-        ("lamp1", obj("lamp1", "Tall Lamp", "키 큰 전등", "category3", "gold", 80, [9], [(980, 260)])),
+                      [(450, 400), (820, 400)], weight=1.5)),
+        ("lamp1", obj("lamp1", "Tall Lamp", "키 큰 전등", "category3", "gold", 80, [9], [(1010, 360)])),
         ("shelf1", obj("shelf1", "Book Shelf", "책장", "category3", "gold", 150, [12, 13, 14],
-                       [(160, 300), (260, 300), (360, 300)])),
-        ("trophy1", obj("trophy1", "Star Trophy", "별 트로피", "category3", "stage", 0, [6], [(620, 260)],
+                       [(130, 330), (230, 300), (860, 250)])),
+        ("trophy1", obj("trophy1", "Star Trophy", "별 트로피", "category3", "stage", 0, [13], [(230, 300)],
                         stage_get="stage.w1.s5", weight=2.0)),
-        ("statue1", obj("statue1", "Special Statue", "스페셜 조각상", "category3", "stage", 0, [9], [(980, 240)],
+        ("statue1", obj("statue1", "Special Statue", "스페셜 조각상", "category3", "stage", 0, [9], [(1010, 380)],
                         stage_get="special01_3", weight=2.0)),
     ]
     return {"order": [uid for uid, _ in objects], "data": dict(objects)}
 
 
 def room_visitors():
-    def visitor(uid, name, name_ko, image, days, required, appear):
+    def visitor(uid, name, name_ko, image, days, required, appear,
+                times=(("0700", "1200"), ("1800", "2359"))):
         return {"name": name, "name_ko": name_ko,
-                "available_times": [{"start": "0700", "end": "1200"}, {"start": "1800", "end": "2359"}],
+                "available_times": [{"start": start, "end": end} for start, end in times],
                 "visit_day": days, "required_objects": required,
                 "comments": ["What a nice room!", "Can I stay a little?"],
                 "comments_ko": ["방이 멋지다!", "조금 더 있어도 돼?"],
@@ -328,7 +341,9 @@ def room_visitors():
 
     visitors = [
         ("bora", visitor("bora", "Bora", "보라", "1", [1, 3, 5], ["sofa1"], 60)),
-        ("bo", visitor("bo", "Bo", "보", "1", [0, 1, 2, 3, 4, 5, 6], ["sofa1", "sofa3"], 40)),
+        # Bo comes whenever food is served, to the default room's table too.
+        ("bo", visitor("bo", "Bo", "보", "1", [0, 1, 2, 3, 4, 5, 6], ["sofa1", "sofa3", "table1"], 100,
+                       times=(("0000", "2359"),))),
         ("momo", visitor("momo", "Momo", "모모", "2", [0, 6], ["lamp1"], 25)),
     ]
     return {"order": [uid for uid, _ in visitors], "data": dict(visitors)}
@@ -427,6 +442,35 @@ def frame_lists(catalogue):
         add("agit008", f["shop_file_name"], 100, 100)
     for uid in catalogue["room_gold"]["order"]:
         add("agit008", catalogue["room_gold"]["data"][uid]["file_name"], 100, 100)
+    # The room screen's own pictures (Classes/room/MyRoomLayer*.cpp and
+    # content/ui/ui_myroom.ccbi): the bowl's fill stages, the weather, the
+    # food bar and the room's buttons, marks and badges.
+    for food in ("food1", "food3"):
+        for stage in ("full", "half", "few", "empty"):
+            add("agit008", "agit_%s_%s.png" % (food, stage), 80, 60)
+    for stage in ("full", "half", "empty"):
+        add("agit008", "agit_food2_%s.png" % stage, 80, 60)
+    for flavour in ("chicken", "hamburger", "honeychip", "macaron", "pizza", "empty"):
+        add("agit008", "agit_food4_%s.png" % flavour, 80, 60)
+    for weather in ("day_sunny", "day_cloudy", "night_clear", "night_fullmoon"):
+        add("agit009", weather + ".png", 120, 90)
+    add("agit009", "bob_progressbar_fill.png", 160, 14)
+    add("agit009", "agit_food_bar_bg.png", 170, 22)
+    add("agit009", "agit_food_empty_sign.png", 120, 40)
+    add("agit009", "agit_room_bg.png", 1136, 640)
+    add("agit009", "agit_countdown_bg.png", 240, 64)
+    add("agit009", "agit_label_bg.png", 170, 44)
+    add("agit009", "agit_icon_gold.png", 36, 36)
+    add("agit009", "agit_icon_diamond.png", 36, 36)
+    add("agit009", "agit_btn_menuopen.png", 72, 36)
+    add("agit009", "agit_btn_menuclose.png", 72, 36)
+    add("agit009", "agit_btn_popup_close.png", 72, 36)
+    for button in ("home", "chat", "shop", "visitor", "gift", "camera", "giftbox"):
+        add("agit009", "agit_btn_%s.png" % button, 72, 72)
+    add("agit009", "agit_mark_gift.png", 28, 28)
+    add("agit009", "agit_mark_gift2.png", 28, 28)
+    add("agit009", "agit_badge_new.png", 28, 28)
+    add("agit009", "agit_bubble.png", 220, 80)
     return sheets
 
 

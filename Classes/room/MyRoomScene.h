@@ -2,9 +2,14 @@
 
 #include "BaseScene.h"
 
-// Interim: an empty scene, so that the play screen can leave for it; the full
-// screen replaces it.
+// The personal room's scene: it makes every room class known to the shared
+// loader library (again on each creation; names registered before keep their
+// first loader) and reads "ui/ui_myroom.ccbi", whose root is the room screen.
 class MyRoomScene : public BaseScene {
 public:
     static MyRoomScene* create();
+    ~MyRoomScene() override;
+    bool init() override;
+    // The room's loaders, in the order the scene registers them.
+    static void registerLoaders();
 };

@@ -154,6 +154,19 @@ TEST(Random, ScriptedValuesComeFirstThenTheGeneratorCarriesOn) {
     EXPECT_EQ(Random::scriptedRemaining(), 0u);
 }
 
+TEST(Random, EveryDrawIsCountedScriptedOrNot) {
+    RandomScope scope;
+    const std::size_t before = Random::drawCount();
+    Random::script({1, 2});
+    Random::next32();
+    Random::next32();
+    Random::next32();
+    Random::next01();
+    EXPECT_EQ(Random::drawCount() - before, 4u);
+    Random::rand();
+    EXPECT_EQ(Random::drawCount() - before, 4u) << "rand() is the other generator";
+}
+
 TEST(Random, Next01StaysBelowOne) {
     RandomScope scope;
     Random::script({0, 0xFFFFFFFFu, 0x80000000u});

@@ -19,6 +19,7 @@ struct RandomState {
     std::mutex mutex;
     std::mt19937 generator{entropySeed()};
     std::deque<std::uint32_t> scripted;
+    std::size_t draws = 0;
     std::mt19937 randGenerator{1u};
 };
 
@@ -32,6 +33,7 @@ RandomState& state() {
 std::uint32_t Random::next32() {
     RandomState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
+    ++s.draws;
     if (!s.scripted.empty()) {
         const std::uint32_t value = s.scripted.front();
         s.scripted.pop_front();
@@ -62,6 +64,12 @@ std::size_t Random::scriptedRemaining() {
     RandomState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.scripted.size();
+}
+
+std::size_t Random::drawCount() {
+    RandomState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.draws;
 }
 
 void Random::reset() {

@@ -158,9 +158,11 @@ TEST_F(ItemRewardDialogTest, TheRoomButtonEndsTheClearFlow) {
     ASSERT_NE(dialog, nullptr);
     dialog->onClick(nullptr);
     EXPECT_TRUE(playedButton());
-    advance(0.6f);
-    EXPECT_NE(dynamic_cast<MyRoomScene*>(Director::getInstance()->getRunningScene()), nullptr);
     EXPECT_TRUE(dm->didBuyRoomItem("sofa1"));
+    advance(0.6f);
+    // A first visit to the room is its tutorial, which starts from the
+    // default room again.
+    EXPECT_NE(dynamic_cast<MyRoomScene*>(Director::getInstance()->getRunningScene()), nullptr);
     EXPECT_TRUE(dm->isClearedStageUid("stage.w1.s8"));
     EXPECT_FLOAT_EQ(dm->getClearRecord("stage.w1.s8"), -1.f) << "no time stored";
     EXPECT_EQ(stageClearEvents(), 0);

@@ -22,6 +22,9 @@ public:
     // Replaces any pending scripted values.
     static void script(std::vector<std::uint32_t> values);
     static std::size_t scriptedRemaining();
+    // next32() draws taken since the process started (scripted ones
+    // included), so that a test can tell a draw too many from the generator.
+    static std::size_t drawCount();
     // Drops the script, reseeds the generator from the system's entropy and
     // puts rand() back on seed 1.
     static void reset();

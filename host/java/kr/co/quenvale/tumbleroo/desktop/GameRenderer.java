@@ -15,6 +15,9 @@ public final class GameRenderer {
 
     public native void nativeSetPaths(String resourceRoot, String writablePath);
 
+    /** Starts the engine's clock at this instant, the desktop clock's fixed "now"; it runs on from there. */
+    public native void nativeSetClock(long epochSeconds);
+
     public native void nativeInit(int width, int height, String envJson);
 
     public native void nativeRender();

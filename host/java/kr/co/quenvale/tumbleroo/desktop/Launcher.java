@@ -56,6 +56,8 @@ public final class Launcher {
     private int width = 1136;
     private int height = 640;
     private String env = "{}";
+    /** A fixed "now" for the run (14 digits of local time), or null for the system's time. */
+    private String clock;
     private File content = new File("content");
     private File writable = Desktop.defaultWritableDir();
     private final List<Event> events = new ArrayList<>();
@@ -66,7 +68,7 @@ public final class Launcher {
         if (error != null) {
             System.err.println("launcher: " + error);
             System.err.println("usage: Launcher [--frames N] [--size WxH] [--script FILE] [--at \"FRAME COMMAND\"]"
-                    + " [--content DIR] [--writable DIR] [--env JSON] [--window] [--demo]"
+                    + " [--content DIR] [--writable DIR] [--env JSON] [--clock YYYYMMDDhhmmss] [--window] [--demo]"
                     + " [--screenshot FILE [--at-frame N]]");
             System.exit(2);
         }
@@ -123,6 +125,10 @@ public final class Launcher {
                         break;
                     case "--env":
                         env = v;
+                        break;
+                    case "--clock":
+                        if (!v.matches("[0-9]{14}")) return "--clock takes YYYYMMDDhhmmss";
+                        clock = v;
                         break;
                     case "--screenshot":
                         screenshot = new File(v).getAbsolutePath();
@@ -223,6 +229,10 @@ public final class Launcher {
 
     int run() {
         Desktop desktop = Desktop.install(writable, content);
+        if (clock != null && !desktop.clock.setNow(clock)) {
+            System.err.println("launcher: --clock " + clock + " is no time in " + desktop.clock.zone());
+            return 2;
+        }
         GameRenderer renderer = new GameRenderer();
         int[] ran = {0};
         Thread gl = new Thread(() -> ran[0] = loop(desktop, renderer), "GLThread");
@@ -246,6 +256,8 @@ public final class Launcher {
         boolean windowed = Surface.nativeIsWindow();
         if (demo) Surface.nativeSelectDemo();
         renderer.nativeSetPaths(content.getAbsolutePath(), desktop.writablePath());
+        // The engine reads the weekday from its own clock: it must agree.
+        if (clock != null) renderer.nativeSetClock((long) Math.floor(desktop.clock.epochSeconds()));
         renderer.nativeInit(width, height, env);
         boolean paused = false;
         int next = 0;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/nodes/Node.h"
+
+// Interim: the gift collection's popup; it only keeps whether its menu items
+// take touches. The collection with its cells replaces it.
+class MyRoomGiftCollection : public engine::ColoredNode {
+public:
+    static MyRoomGiftCollection* create() { return engine::createAutoreleased<MyRoomGiftCollection>(); }
+    void setMenuItemsEnabled(bool enabled) { mMenuItemsEnabled = enabled; }
+    bool isMenuItemsEnabled() const { return mMenuItemsEnabled; }
+
+private:
+    bool mMenuItemsEnabled = true;
+};

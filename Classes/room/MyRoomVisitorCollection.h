@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/nodes/Node.h"
+
+// Interim: the visitor collection's popup; it only keeps whether it takes
+// touches. The collection with its scrolling cards replaces it.
+class MyRoomVisitorCollection : public engine::ColoredNode {
+public:
+    static MyRoomVisitorCollection* create() { return engine::createAutoreleased<MyRoomVisitorCollection>(); }
+    void setTouchEnabled(bool enabled) { mTouchEnabled = enabled; }
+    bool isTouchEnabled() const { return mTouchEnabled; }
+
+private:
+    bool mTouchEnabled = true;
+};
