@@ -7,6 +7,9 @@
 class MineLayer : public BaseLayer {
 public:
     static MineLayer* create();
+    ~MineLayer() override;
+    // The mine's sheets; sheets loaded stay.
+    static void loadSheets();
     void onEnter() override;
     virtual void pause() {}
 };

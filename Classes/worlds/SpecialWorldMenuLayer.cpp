@@ -6,10 +6,13 @@
 #include "DataManager.h"
 #include "EnterMineDialog.h"
 #include "MainMenuScene.h"
+#include "MineScene.h"
+#include "MineStep.h"
 #include "NoloTransition_CrossFade.h"
 #include "NoloUtil.h"
 #include "QVChatManager.h"
 #include "QVGameMsgBox.h"
+#include "QVGameWebLog.h"
 #include "ScrollMenu.h"
 #include "SoundManager.h"
 #include "SpecialWorldSchedule.h"
@@ -308,6 +311,28 @@ EnterMineDialog* SpecialWorldMenuLayer::enterMineDialog() const {
 void SpecialWorldMenuLayer::onEnterMineDialogClicked(Node* dialog, int) {
     removeDialog(dialog);
     mPopupOpen = false;
+    DataManager* dm = DataManager::sharedManager();
+    const SpecialWorldInfo* info = dm->getSpecialWorldInfoByUid(mSelectedWorldUid);
+    if (!info) {
+        // The record went: as a close, for nothing.
+        showBannerIfAvailable();
+        return;
+    }
+    if (!MineStep::playable(MineStep::listFrom(info->mine_data))) {
+        log(LogLevel::Warn, kTag, "mine %s has no playable steps", mSelectedWorldUid.c_str());
+        return;
+    }
+    const int balance = dm->getUserDiamond();
+    if (balance < info->open_cost) {
+        onBuy(nullptr);
+        return;
+    }
+    dm->setSelectedSpecialWorldId(mSelectedWorldUid);
+    dm->useDiamond(info->open_cost);
+    QVGameWebLog::sharedInstance()->log("enter_dia_mine", "diamond", std::to_string(balance).c_str(), nullptr);
+    dm->setDidEnterMineFromMainMenu(false);
+    if (MineScene* mine = MineScene::create())
+        Utils::replaceScene(NoloTransition_CrossFade::create(kStageListFade, mine));
 }
 
 void SpecialWorldMenuLayer::onEnterMineDialogClose(Node*) {
