@@ -5,12 +5,8 @@
 #include "DataManager.h"
 #include "EnterMineDialog.h"
 #include "MainMenuLayer.h"
-#include "MineScene.h"
-#include "MineStep.h"
-#include "NoloTransition_CrossFade.h"
 #include "NoloUtil.h"
 #include "QVGameMsgBox.h"
-#include "QVGameWebLog.h"
 #include "ScrollMenu.h"
 #include "SoundManager.h"
 #include "SpecialWorldSchedule.h"
@@ -26,7 +22,6 @@ constexpr float kMineSpacing = 400.f;
 constexpr float kFirstMineX = 370.f;
 constexpr int kDateZOrder = 3;
 constexpr int kDialogZOrder = 3;
-constexpr float kMineFade = 0.5f;
 
 std::string localized(const char* key) { return DataManager::sharedManager()->getLocalizedString(key); }
 
@@ -125,25 +120,15 @@ void MainMenuLayer::onEnterMineDialogClicked(Node* dialog, int) {
     if (dialog) dialog->removeFromParentAndCleanup(true);
     mPopup = nullptr;
     mMenuState = MENU_IDLE;
-    DataManager* dm = DataManager::sharedManager();
-    const SpecialWorldInfo* info = dm->getSpecialWorldInfoByUid(mSelectedMineUid);
-    if (!info) {
-        // The record went: as a close, for nothing.
-        showBannerIfAvailable();
-        return;
+    switch (EnterMineDialog::enter(mSelectedMineUid, true)) {
+        case EnterMineDialog::Entry::kTooFewDiamonds:
+            onBuy(nullptr);
+            break;
+        case EnterMineDialog::Entry::kNoRecord:
+            // The record went: as a close, for nothing.
+            showBannerIfAvailable();
+            break;
+        default:
+            break;
     }
-    if (!MineStep::playable(MineStep::listFrom(info->mine_data))) {
-        log(LogLevel::Warn, kTag, "mine %s has no playable steps", mSelectedMineUid.c_str());
-        return;
-    }
-    const int balance = dm->getUserDiamond();
-    if (balance < info->open_cost) {
-        onBuy(nullptr);
-        return;
-    }
-    dm->setSelectedSpecialWorldId(mSelectedMineUid);
-    dm->useDiamond(info->open_cost);
-    QVGameWebLog::sharedInstance()->log("enter_dia_mine", "diamond", std::to_string(balance).c_str(), nullptr);
-    dm->setDidEnterMineFromMainMenu(true);
-    if (MineScene* mine = MineScene::create()) Utils::replaceScene(NoloTransition_CrossFade::create(kMineFade, mine));
 }

@@ -6,7 +6,10 @@
 #include "BlockLayer.h"
 #include "DataManager.h"
 #include "DialogTouchPriority.h"
+#include "MineScene.h"
 #include "MineStep.h"
+#include "NoloTransition_CrossFade.h"
+#include "QVGameWebLog.h"
 #include "SoundManager.h"
 #include "Utils.h"
 #include "engine/actions/EaseActions.h"
@@ -19,6 +22,7 @@ using namespace engine;
 namespace {
 
 constexpr const char* kTag = "EnterMineDialog";
+constexpr float kEnterFade = 0.5f;
 
 std::string localized(const char* key) { return DataManager::sharedManager()->getLocalizedString(key); }
 
@@ -51,6 +55,24 @@ void EnterMineDialog::costumeWeights(float& weightDia, float& weightHit) {
     const CostumeSetInfo* costume = dm->getCostumeSetInfo(dm->getSelectedCostumeUid());
     weightDia = costume ? costume->weight_dia : 1.0f;
     weightHit = costume ? costume->weight_hit : 1.0f;
+}
+
+EnterMineDialog::Entry EnterMineDialog::enter(const std::string& uid, bool fromMainMenu) {
+    DataManager* dm = DataManager::sharedManager();
+    const SpecialWorldInfo* info = dm->getSpecialWorldInfoByUid(uid);
+    if (!info) return Entry::kNoRecord;
+    if (!MineStep::playable(MineStep::listFrom(info->mine_data))) {
+        log(LogLevel::Warn, kTag, "mine %s has no playable steps", uid.c_str());
+        return Entry::kUnplayable;
+    }
+    const int balance = dm->getUserDiamond();
+    if (balance < info->open_cost) return Entry::kTooFewDiamonds;
+    dm->setSelectedSpecialWorldId(uid);
+    dm->useDiamond(info->open_cost);
+    QVGameWebLog::sharedInstance()->log("enter_dia_mine", "diamond", std::to_string(balance).c_str(), nullptr);
+    dm->setDidEnterMineFromMainMenu(fromMainMenu);
+    if (MineScene* mine = MineScene::create()) Utils::replaceScene(NoloTransition_CrossFade::create(kEnterFade, mine));
+    return Entry::kEntered;
 }
 
 EnterMineDialog* EnterMineDialog::create() { return createAutoreleased<EnterMineDialog>(); }

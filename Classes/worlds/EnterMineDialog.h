@@ -51,6 +51,14 @@ public:
     // n times ceil(weight), computed in double and clamped to the int range.
     static int timesCeil(long long n, float weight);
 
+    // What entering a mine came to.
+    enum class Entry { kEntered, kTooFewDiamonds, kNoRecord, kUnplayable };
+    // Enters the mine of that uid: pays its fee, logs the entry with the
+    // balance before paying, records the menu of origin and cross-fades to
+    // the mine. Nothing happens for a mine that has gone from the catalogue
+    // or cannot be played, or for a balance below the fee.
+    static Entry enter(const std::string& uid, bool fromMainMenu);
+
     static EnterMineDialog* create();
     ~EnterMineDialog() override;
     bool init() override { return engine::ColoredNode::init(); }

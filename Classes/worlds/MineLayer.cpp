@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "AdmobManager.h"
+#include "ChatButton.h"
 #include "DataManager.h"
 #include "EnterMineDialog.h"
 #include "MainMenuScene.h"
 #include "MsgBoxId.h"
 #include "NoloTransition_CrossFade.h"
-#include "NoloUtil.h"
 #include "QVChatManager.h"
 #include "QVGameWebLog.h"
 #include "SoundManager.h"
@@ -37,8 +37,6 @@ const char* const kSheets[] = {"ccbResources/pippet001.plist", "ccbResources/pip
                                "ccbResources/uiChat.plist"};
 
 std::string localized(const char* key) { return DataManager::sharedManager()->getLocalizedString(key); }
-
-bool isKorean() { return NoloUtil::getCurrentLanguageCode() == "ko"; }
 
 void showFrame(Sprite* sprite, const std::string& name) {
     if (!sprite || name.empty()) return;
@@ -432,19 +430,8 @@ void MineLayer::goOut() {
 }
 
 void MineLayer::onBtnChat(Object*) {
-    if (!QVChatManager::IsChatOn()) {
-        QVGameMsgBox::sharedInstance()->show(nullptr, 0, localized("notice").c_str(),
-                                             localized("str.chat.not.availalbe.message").c_str(),
-                                             localized("ok").c_str(), nullptr);
-        return;
-    }
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ccbResources/uiChat.plist");
-    SoundManager::sharedManager()->playFX(FX_BUTTON);
-    DataManager* dm = DataManager::sharedManager();
-    QVChatManager::SetProperties(dm->getMaxChannel(), dm->getMaxUser(), "tumbleroo", isKorean() ? "korea" : "others",
-                                 dm->messageFadeTime());
-    QVChatManager::SetUserGrade(dm->getUserGrade(), dm->getUserSelectedCostume());
-    if (QVChatManager::ShowChatDialog(this, this, getContentSize(), 20, 110, 2)) setTouchEnabled(false);
+    // The step's clock keeps running under the chat.
+    if (ChatButton::open(this, this, getContentSize())) setTouchEnabled(false);
 }
 
 void MineLayer::onDialogClose(Node* dialog) {

@@ -3,16 +3,14 @@
 #include <vector>
 
 #include "AdmobManager.h"
+#include "ChatButton.h"
 #include "DataManager.h"
 #include "EnterMineDialog.h"
 #include "MainMenuScene.h"
-#include "MineScene.h"
-#include "MineStep.h"
 #include "NoloTransition_CrossFade.h"
 #include "NoloUtil.h"
 #include "QVChatManager.h"
 #include "QVGameMsgBox.h"
-#include "QVGameWebLog.h"
 #include "ScrollMenu.h"
 #include "SoundManager.h"
 #include "SpecialWorldSchedule.h"
@@ -311,28 +309,17 @@ EnterMineDialog* SpecialWorldMenuLayer::enterMineDialog() const {
 void SpecialWorldMenuLayer::onEnterMineDialogClicked(Node* dialog, int) {
     removeDialog(dialog);
     mPopupOpen = false;
-    DataManager* dm = DataManager::sharedManager();
-    const SpecialWorldInfo* info = dm->getSpecialWorldInfoByUid(mSelectedWorldUid);
-    if (!info) {
-        // The record went: as a close, for nothing.
-        showBannerIfAvailable();
-        return;
+    switch (EnterMineDialog::enter(mSelectedWorldUid, false)) {
+        case EnterMineDialog::Entry::kTooFewDiamonds:
+            onBuy(nullptr);
+            break;
+        case EnterMineDialog::Entry::kNoRecord:
+            // The record went: as a close, for nothing.
+            showBannerIfAvailable();
+            break;
+        default:
+            break;
     }
-    if (!MineStep::playable(MineStep::listFrom(info->mine_data))) {
-        log(LogLevel::Warn, kTag, "mine %s has no playable steps", mSelectedWorldUid.c_str());
-        return;
-    }
-    const int balance = dm->getUserDiamond();
-    if (balance < info->open_cost) {
-        onBuy(nullptr);
-        return;
-    }
-    dm->setSelectedSpecialWorldId(mSelectedWorldUid);
-    dm->useDiamond(info->open_cost);
-    QVGameWebLog::sharedInstance()->log("enter_dia_mine", "diamond", std::to_string(balance).c_str(), nullptr);
-    dm->setDidEnterMineFromMainMenu(false);
-    if (MineScene* mine = MineScene::create())
-        Utils::replaceScene(NoloTransition_CrossFade::create(kStageListFade, mine));
 }
 
 void SpecialWorldMenuLayer::onEnterMineDialogClose(Node*) {
@@ -389,19 +376,9 @@ void SpecialWorldMenuLayer::updateDiamondLabel() {
 
 void SpecialWorldMenuLayer::onBtnChat(Object*) {
     if (mShopPanel || mInTransition || mPopupOpen) return;
-    if (!QVChatManager::IsChatOn()) {
-        showNotice("str.chat.not.availalbe.message");
-        return;
-    }
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ccbResources/uiChat.plist");
-    SoundManager::sharedManager()->playFX(FX_BUTTON);
-    DataManager* dm = DataManager::sharedManager();
-    QVChatManager::SetProperties(dm->getMaxChannel(), dm->getMaxUser(), "tumbleroo", isKorean() ? "korea" : "others",
-                                 dm->messageFadeTime());
-    QVChatManager::SetUserGrade(dm->getUserGrade(), dm->getUserSelectedCostume());
     // Only a window that came up holds the screen; otherwise every tap
     // would stay ignored.
-    if (QVChatManager::ShowChatDialog(this, this, getContentSize(), 20, 110, 2)) {
+    if (ChatButton::open(this, this, getContentSize())) {
         setTouchEnabled(false);
         mPopupOpen = true;
     }

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "AdmobManager.h"
 #include "MainMenuScene.h"
 #include "MineScene.h"
 #include "SpecialWorldMenuFixture.h"
+#include "QVChatManager.h"
 #include "Utils.h"
 #include "engine/base/Random.h"
 #include "engine/layout/AnimationManager.h"
@@ -222,4 +224,40 @@ TEST_F(MineLayerTest, AMineWithoutStepsLeavesAtOnce) {
     EXPECT_EQ(layer->getVisit(), nullptr);
     launcherAdvance(0.7f);
     EXPECT_NE(dynamic_cast<SpecialWorldMenuScene*>(Director::getInstance()->getRunningScene()), nullptr);
+}
+
+TEST_F(MineLayerTest, ChatHintsAndLeaving) {
+    MineLayer* layer = openMine();
+    ASSERT_NE(layer, nullptr);
+    QVChatManager::ChatOn(false);
+    JavaSide::clearCalls();
+    layer->onBtnChat(nullptr);
+    const auto boxes = JavaSide::calls("QVGameMsgBox.showMsgBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].args[1], dm->getLocalizedString("str.chat.not.availalbe.message"));
+    QVChatManager::ChatOn(true);
+    chat.clear();
+    const float before = layer->getVisit()->elapsed();
+    layer->onBtnChat(nullptr);
+    EXPECT_EQ(chat.calls(), std::vector<std::string>{"ShowChatDialog(1136,640,20,110,2)"});
+    EXPECT_EQ(QVChatManager::GetChatSettings().appName, "tumbleroo");
+    EXPECT_TRUE(layer->isTouchEnabled());
+    launcherAdvance(0.5f);
+    EXPECT_GT(layer->getVisit()->elapsed(), before) << "the clock runs on";
+    QVChatManager::ChatOn(false);
+
+    // The hint changes every 5 s by a draw mod 3.
+    Random::script({4, 5, 3});
+    launcherAdvance(5.0f);
+    EXPECT_EQ(layer->getMentionLabel()->getString(), dm->getLocalizedString("msg_mine_text2"));
+    launcherAdvance(5.0f);
+    EXPECT_EQ(layer->getMentionLabel()->getString(), dm->getLocalizedString("msg_mine_text3"));
+
+    chat.clear();
+    ads.clear();
+    Director::getInstance()->replaceScene(TransitionCrossFade::create(0.5f, Scene::create()));
+    launcherFrame();
+    EXPECT_TRUE(chat.called("RemoveChatBar()"));
+    EXPECT_TRUE(ads.called("hideAll()"));
+    EXPECT_EQ(AdmobManager::sharedManager()->getDelegate(), nullptr);
 }
