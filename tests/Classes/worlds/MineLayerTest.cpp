@@ -261,3 +261,25 @@ TEST_F(MineLayerTest, ChatHintsAndLeaving) {
     EXPECT_TRUE(ads.called("hideAll()"));
     EXPECT_EQ(AdmobManager::sharedManager()->getDelegate(), nullptr);
 }
+
+TEST_F(MineLayerTest, AMineGoneBeforeTheQuitAnswerHearsNothing) {
+    MineLayer* layer = openMine();
+    ASSERT_NE(layer, nullptr);
+    JavaSide::clearCalls();
+    // Unscripted, the box answers "cancel", which does nothing.
+    layer->onQuit(nullptr);
+    const auto boxes = JavaSide::calls("QVGameMsgBox.showMsgBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string seq = boxes[0].args[2].value_or("");
+    Director::getInstance()->replaceScene(TransitionCrossFade::create(0.5f, Scene::create()));
+    launcherAdvance(0.6f);
+    launcherFrames(2);
+    scene = nullptr;
+    pool.drain();
+    ASSERT_TRUE(log.contains(LogLevel::Debug, "MineLayer", "~MineLayer()"));
+    // An "ok" that comes after the screen has gone reaches nobody.
+    JavaSide::fire("QVGameMsgBox.onQVGameMsgBoxResult", {seq.c_str(), "0"});
+    launcherFrames(40);
+    Scene* now = Director::getInstance()->getRunningScene();
+    EXPECT_EQ(dynamic_cast<BaseScene*>(now), nullptr) << "no way out started";
+}
