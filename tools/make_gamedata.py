@@ -93,14 +93,15 @@ def special_worlds():
         "special01": stage_world("special01", "Daily Special", "매일 스페셜", every_day, 10, 2, share_every=4),
         "special02": stage_world("special02", "Weekend Special", "주말 스페셜", [0, 6], 3, 3),
         "specialmine": {"type": "mine", "uid": "specialmine", "open_date": "20200101", "close_date": "20501231",
-                        "open_time": 0, "close_time": 2359, "difficulty": 1, "open_cost": 10,
+                        "open_time": 0, "close_time": 2359, "difficulty": 1, "open_cost": 0,
                         "name": "Diamond Mine", "name_ko": "다이아몬드 광산", "always_open": 1,
                         "open_day": every_day,
                         "mine_data": [{"hit_count": 20, "time_limit": 15, "reward_min": 1, "reward_max": 5},
                                       {"hit_count": 40, "time_limit": 15, "reward_min": 3, "reward_max": 10},
                                       {"hit_count": 60, "time_limit": 20, "reward_min": 5, "reward_max": 20}]},
     }
-    return {"order": ["special01", "special02", "specialmine"], "data": data}
+    # The mine first: the main menu puts its button before the worlds.
+    return {"order": ["specialmine", "special01", "special02"], "data": data}
 
 
 def mine_prob_data():

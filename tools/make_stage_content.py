@@ -4,7 +4,8 @@
     gameobjects/*.ccbi         the layout file of every object type, by art world and enemy theme
     effect/effect_worldNN.ccbi the animated background effect of each normal world
     effect/effect_burst_*.ccbi the burst effects of the tiles (BURST_EFFECTS)
-    ccbResources/bg_<id>.png   the background picture of each world and of the special worlds
+    ccbResources/bg_<id>.png   the background picture of each world, of the special worlds and
+                               of the diamond mine's rock walls (bg_mine01 to bg_mine03)
     mapdata/<uid>.dat          a stage file for every catalogue stage and every stage of a
                                "normal" special world ("<world uid>_<n>.dat")
 
@@ -32,6 +33,9 @@ CELLS = COLUMNS * ROWS
 NORMAL_WORLDS = ["world%02d" % i for i in range(1, 30)]
 HELL_WORLDS = ["hell%02d" % i for i in range(1, 6)]
 ART_WORLDS = NORMAL_WORLDS + ["darkworld"]
+# The diamond mine's rock walls: the layout's first, then the next rocks' and
+# the last rock's.
+MINE_WALLS = ["mine01", "mine02", "mine03"]
 ENEMY_THEMES = NORMAL_WORLDS + HELL_WORLDS + ["darkworld"]
 
 # Type codes.
@@ -250,6 +254,8 @@ def background_colours(name):
         top = (120 + c % 80, 20 + (c >> 8) % 40, 20)
     if name == "darkworld":
         top = (30, 20, 60)
+    if name.startswith("mine"):
+        top = (90 + c % 40, 70 + (c >> 8) % 30, 50)
     return top, tuple(max(0, v - 50) for v in top)
 
 
@@ -477,7 +483,7 @@ def outputs(catalogue):
         files["effect/effect_%s.ccbi" % world] = layout_text(effect_layout(world)).encode("utf-8")
     for name in BURST_EFFECTS:
         files["effect/%s.ccbi" % name] = layout_text(burst_layout(name)).encode("utf-8")
-    for name in NORMAL_WORLDS + HELL_WORLDS + ["darkworld"]:
+    for name in NORMAL_WORLDS + HELL_WORLDS + ["darkworld"] + MINE_WALLS:
         files["ccbResources/bg_%s.png" % name] = png_rgb(1136, 640, *background_colours(name))
     for uid, cells in stage_maps(catalogue).items():
         files["mapdata/%s.dat" % uid] = map_text(cells).encode("utf-8")

@@ -7,6 +7,8 @@ enum MsgBoxId {
     MSGBOX_REVIEW_ON_EXIT = 1001,
     // The main menu's costume purchase confirmation.
     MSGBOX_COSTUME_PURCHASE = 948,
+    // The diamond mine's quit question.
+    MSGBOX_MINE_QUIT = 1001,
 
     // The editor screen's boxes.
     MSGBOX_EDITOR_NOTICE = 0,

@@ -5,6 +5,7 @@
 #include "AdmobManager.h"
 #include "AnimatingButton.h"
 #include "AppDelegate.h"
+#include "ChatButton.h"
 #include "CreateMapScene.h"
 #include "DataManager.h"
 #include "FBManager.h"
@@ -617,19 +618,7 @@ void MainMenuLayer::onEditMap(Object*, ControlEvent) {
 
 void MainMenuLayer::onBtnChat(Object*) {
     if (mMenuState != MENU_IDLE || mLeaving) return;
-    if (!QVChatManager::IsChatOn()) {
-        QVGameMsgBox::sharedInstance()->show(nullptr, 0, localized("notice").c_str(),
-                                             localized("str.chat.not.availalbe.message").c_str(),
-                                             localized("ok").c_str(), nullptr);
-        return;
-    }
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ccbResources/uiChat.plist");
-    SoundManager::sharedManager()->playFX(FX_BUTTON);
-    DataManager* dm = DataManager::sharedManager();
-    QVChatManager::SetProperties(dm->getMaxChannel(), dm->getMaxUser(), "tumbleroo", isKorean() ? "korea" : "others",
-                                 dm->messageFadeTime());
-    QVChatManager::SetUserGrade(dm->getUserGrade(), dm->getUserSelectedCostume());
-    if (QVChatManager::ShowChatDialog(this, this, getContentSize(), 20, 110, 2)) {
+    if (ChatButton::open(this, this, getContentSize())) {
         setTouchEnabled(false);
         mMenuState = MENU_DIALOG;
     }

@@ -15,6 +15,7 @@
 #include "CpcPopupDelegate.h"
 #include "DailyRewardDialogDelegate.h"
 #include "Dialog.h"
+#include "EnterMineDialogDelegate.h"
 #include "DialogDelegate.h"
 #include "DialogNickNameDelegate.h"
 #include "FBDelegate.h"
@@ -130,7 +131,8 @@ class MainMenuLayer : public BaseLayer,
                       public UnlockDialogDelegate,
                       public UnlockHellDialogDelegate,
                       public DailyRewardDialogDelegate,
-                      public CpcPopupDelegate {
+                      public CpcPopupDelegate,
+                      public EnterMineDialogDelegate {
 public:
     static constexpr float kCentreX = 568.f;
     static constexpr float kCentreY = 320.f;
@@ -392,11 +394,15 @@ public:
     // switchToDarkWorld.
     void onDarkWorldBtn(engine::Object* sender);
     virtual void switchToDarkWorld();
-    // The mine buttons and their entry dialog.
-    virtual void addDiaMineBtn() {}
-    void onDiaMineBtn(engine::Object*) {}
-    void onEnterMineDialogClicked(engine::Node*, int) {}
-    void onEnterMineDialogClose(engine::Node*) {}
+    // The mine buttons at the front of the world scroller and their entry
+    // dialog.
+    virtual void addDiaMineBtn();
+    void onDiaMineBtn(engine::Object* sender);
+    bool isWorldOpen(const std::string& uid);
+    void onEnterMineDialogClicked(engine::Node* dialog, int buttonTag) override;
+    void onEnterMineDialogClose(engine::Node* dialog) override;
+    // The uid of the mine whose button was pressed last.
+    std::string mSelectedMineUid;
 
     // ---- shared with the features ----
     MainMenuState mMenuState = MENU_IDLE;

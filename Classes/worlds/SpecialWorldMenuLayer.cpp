@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "AdmobManager.h"
+#include "ChatButton.h"
 #include "DataManager.h"
 #include "EnterMineDialog.h"
 #include "MainMenuScene.h"
@@ -310,6 +311,17 @@ EnterMineDialog* SpecialWorldMenuLayer::enterMineDialog() const {
 void SpecialWorldMenuLayer::onEnterMineDialogClicked(Node* dialog, int) {
     removeDialog(dialog);
     mPopupOpen = false;
+    switch (EnterMineDialog::enter(mSelectedWorldUid, false)) {
+        case EnterMineDialog::Entry::kTooFewDiamonds:
+            onBuy(nullptr);
+            break;
+        case EnterMineDialog::Entry::kNoRecord:
+            // The record went: as a close, for nothing.
+            showBannerIfAvailable();
+            break;
+        default:
+            break;
+    }
 }
 
 void SpecialWorldMenuLayer::onEnterMineDialogClose(Node*) {
@@ -366,19 +378,9 @@ void SpecialWorldMenuLayer::updateDiamondLabel() {
 
 void SpecialWorldMenuLayer::onBtnChat(Object*) {
     if (mShopPanel || mInTransition || mPopupOpen) return;
-    if (!QVChatManager::IsChatOn()) {
-        showNotice("str.chat.not.availalbe.message");
-        return;
-    }
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ccbResources/uiChat.plist");
-    SoundManager::sharedManager()->playFX(FX_BUTTON);
-    DataManager* dm = DataManager::sharedManager();
-    QVChatManager::SetProperties(dm->getMaxChannel(), dm->getMaxUser(), "tumbleroo", isKorean() ? "korea" : "others",
-                                 dm->messageFadeTime());
-    QVChatManager::SetUserGrade(dm->getUserGrade(), dm->getUserSelectedCostume());
     // Only a window that came up holds the screen; otherwise every tap
     // would stay ignored.
-    if (QVChatManager::ShowChatDialog(this, this, getContentSize(), 20, 110, 2)) {
+    if (ChatButton::open(this, this, getContentSize())) {
         setTouchEnabled(false);
         mPopupOpen = true;
     }

@@ -91,8 +91,8 @@ public:
     void onDialogClose(engine::Node* dialog) override;
     void UpdateNickName(const std::string&) override {}
 
-    // The mine entry dialog. Entering comes with the mine: for now the
-    // enter button only takes the dialog away.
+    // The mine entry dialog: entering pays the fee and opens the mine, too
+    // few diamonds open the diamond shop.
     void onEnterMineDialogClicked(engine::Node* dialog, int buttonTag) override;
     void onEnterMineDialogClose(engine::Node* dialog) override;
 

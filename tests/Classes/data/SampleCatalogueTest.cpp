@@ -257,7 +257,7 @@ TEST_F(SampleCatalogueTest, NothingIsDroppedAndTheSectionsLoad) {
         EXPECT_EQ(fresh->getAvailableCpcList(), cpc) << language;
     }
 
-    EXPECT_EQ(dm->getSpecialWorldList(), (std::vector<std::string>{"special01", "special02", "specialmine"}));
+    EXPECT_EQ(dm->getSpecialWorldList(), (std::vector<std::string>{"specialmine", "special01", "special02"}));
     SpecialWorldInfo* daily = dm->getSpecialWorldInfoByUid("special01");
     SpecialWorldInfo* weekend = dm->getSpecialWorldInfoByUid("special02");
     SpecialWorldInfo* mine = dm->getSpecialWorldInfoByUid("specialmine");
@@ -268,7 +268,7 @@ TEST_F(SampleCatalogueTest, NothingIsDroppedAndTheSectionsLoad) {
     EXPECT_EQ(weekend->open_day, (std::set<int>{0, 6}));
     EXPECT_EQ(mine->type, "mine");
     EXPECT_EQ(mine->mine_data.size(), 3u);
-    EXPECT_EQ(mine->open_cost, 10);
+    EXPECT_EQ(mine->open_cost, 0);
     EXPECT_TRUE(mine->always_open);
 
     // The settings table holds every key with the accessors' kinds.

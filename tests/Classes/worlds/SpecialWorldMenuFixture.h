@@ -39,6 +39,9 @@ protected:
         std::vector<int> days = {0, 1, 2, 3, 4, 5, 6};
         int stages = 0;
         bool always = false;
+        // A mine's steps as JSON; one small step when empty.
+        std::string mineData;
+        int cost = 100;
     };
     static World stageWorld(const std::string& uid, int stages = 3) {
         World w;
@@ -65,11 +68,13 @@ protected:
         days += "]";
         std::string text = "{\"type\":\"" + w.type + "\",\"uid\":\"" + w.uid + "\",\"open_date\":\"" + w.open +
                            "\",\"close_date\":\"" + w.close +
-                           "\",\"open_time\":0,\"close_time\":2359,\"difficulty\":1,\"open_cost\":100,"
-                           "\"name\":\"N " + w.uid + "\",\"name_ko\":\"K " + w.uid + "\",\"always_open\":" +
+                           "\",\"open_time\":0,\"close_time\":2359,\"difficulty\":1,\"open_cost\":" + std::to_string(w.cost) +
+                           ",\"name\":\"N " + w.uid + "\",\"name_ko\":\"K " + w.uid + "\",\"always_open\":" +
                            (w.always ? "1" : "0") + ",\"open_day\":" + days;
         if (w.type == "mine") {
-            text += ",\"mine_data\":[{\"hit_count\":5,\"time_limit\":10,\"reward_min\":1,\"reward_max\":2}]";
+            text += ",\"mine_data\":" +
+                    (w.mineData.empty() ? "[{\"hit_count\":5,\"time_limit\":10,\"reward_min\":1,\"reward_max\":2}]"
+                                        : w.mineData);
         } else {
             // The catalogue counts a world's stages by its share rewards.
             std::string ones = "[";

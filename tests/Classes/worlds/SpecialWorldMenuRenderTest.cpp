@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "EnterMineDialog.h"
+#include "MineLayer.h"
 #include "SpecialWorldMenuFixture.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRenderer.h"
@@ -65,4 +67,33 @@ TEST_F(SpecialWorldMenuRenderTest, AnOpenWorldIsDrawnWholeAndAClosedOneDimmed) {
     Image image;
     ASSERT_TRUE(GLContext::current() && GLContext::current()->readPixels(image) && image.saveToPNG(shot, false));
     RecordProperty("screenshot", shot);
+}
+
+TEST_F(SpecialWorldMenuRenderTest, TheMineEntryDialogAndAStepOfTheMineAreDrawn) {
+    World m = mine("M");
+    m.cost = 0;
+    useWorlds({m});
+    SpecialWorldMenuLayer* layer = openSpecialMenu();
+    ASSERT_NE(layer, nullptr);
+    layer->onWorldClick(worldButton("M"));
+    launcherAdvance(0.6f);
+    ASSERT_NE(layer->enterMineDialog(), nullptr);
+    // The panel's picture spans 640 points round the middle.
+    const Color4B panel = gl()->readPixel(568 - 300, 320 - 150);
+    EXPECT_FALSE(colourNear(panel, gl()->readPixel(568 - 340, 320 - 150), 10)) << "the panel's edge";
+    Image image;
+    ASSERT_TRUE(GLContext::current() && GLContext::current()->readPixels(image) &&
+                image.saveToPNG(::testing::TempDir() + "tumbleroo_enter_mine_dialog.png", false));
+
+    layer->enterMineDialog()->onEnterMineDialogClicked(nullptr);
+    launcherAdvance(0.6f);
+    auto* mine = dynamic_cast<BaseScene*>(Director::getInstance()->getRunningScene());
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(dynamic_cast<MineLayer*>(mine->getBaseNode()), nullptr);
+    launcherAdvance(1.f);
+    const Color4B wall = gl()->readPixel(100, 320);
+    const Color4B rock = gl()->readPixel(568, 300);
+    EXPECT_FALSE(colourNear(wall, rock, 10)) << "the rock stands on the wall";
+    ASSERT_TRUE(GLContext::current()->readPixels(image) &&
+                image.saveToPNG(::testing::TempDir() + "tumbleroo_mine_step.png", false));
 }
