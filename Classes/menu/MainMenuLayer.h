@@ -309,6 +309,35 @@ public:
     void checkDailyReward();
     void onDailyRewardClose(engine::Node* board) override;
 
+    // ---- friends, invitations and requests (each list needs a Facebook session) ----
+    void onFriendList(engine::Object* sender);
+    // In the ranking and invitation panels: the two lists replace each other.
+    void onInviteBtn(engine::Object* sender);
+    void onShowRequest(engine::Object* sender);
+    void showPendingRequests();
+    // The request and ask panels' "check all" (shows its mark, ticks nothing)
+    // and "accept"/"ask".
+    void onCheckAll(engine::Object* sender);
+    void onAccept(engine::Object* sender);
+    // Up to three friends' photos on each world button they have reached,
+    // changed every 2 s on worlds with more friends.
+    void addFriendPhoto();
+    void refreshFriendPhoto(float dt = 0.f);
+    void fbFetchedNewPhoto(const char* fbId) override;
+    void fbLoginCallback(bool ok, const std::string& message) override;
+    void fbUserDetailCallback(bool ok, FacebookUser user) override;
+    void fbGetFriendListFinished() override;
+    void fbFetchedNewRequest() override;
+    void fbFetchedScores() override {}
+    void fbIncomingRequest(int count) override;
+    void fbSendInviteCompleted(const char* fbId) override;
+    void fbSendGiftCompleted(const char* fbId) override;
+    void fbPostWallCompleted(bool ok) override;
+    void fbPostPhotoComplted(bool) override {}
+    void fetchFriendInfoFinished() override;
+    void getMetaDataFinished(bool ok) override;
+    void onShareImageResult(int result) override;
+
     // ---- more interim hooks: empty ----
     // Cross-promotion, coupons and the partner app.
     virtual void checkCpcData() {}
@@ -320,36 +349,12 @@ public:
     void onCpcBtn(engine::Object*) {}
     void startAnimateCpcText() {}
     void updateCpcText() {}
-    // Settings, the cafe, the image dialog, friends and Facebook.
+    // Settings, the cafe and the image dialog.
     void onSetting(engine::Object*) {}
     void onCafe(engine::Object*) {}
     void onImageDialogClicked(engine::Node*, int) override {}
     void onImageDialogClose(engine::Node*) override {}
     void onEligibleAllContents(bool) override {}
-    void onFriendList(engine::Object*) {}
-    void onShowRequest(engine::Object*) {}
-    void onInviteBtn(engine::Object*) {}
-    // The ask panel's "check all" and "ask": interim, empty until the
-    // friend lists come.
-    void onCheckAll(engine::Object*) {}
-    void onAccept(engine::Object*) {}
-    void showPendingRequests() {}
-    void addFriendPhoto() {}
-    void refreshFriendPhoto() {}
-    void fbGetFriendListFinished() override {}
-    void fbFetchedNewPhoto(const char*) override {}
-    void fbFetchedNewRequest() override {}
-    void fbIncomingRequest(int) override {}
-    void fbSendInviteCompleted(const char*) override {}
-    void fbSendGiftCompleted(const char*) override {}
-    void fbLoginCallback(bool, const std::string&) override {}
-    void fbUserDetailCallback(bool, FacebookUser) override {}
-    void fbFetchedScores() override {}
-    void fbPostWallCompleted(bool) override {}
-    void fetchFriendInfoFinished() override {}
-    void fbPostPhotoComplted(bool) override {}
-    void getMetaDataFinished(bool) override {}
-    void onShareImageResult(int) override {}
     void UpdateNickName(const std::string&) override {}
     // The special-world door.
     void onDarkWorldBtn(engine::Object*) {}
@@ -408,6 +413,10 @@ private:
     void fillRow(engine::TableCell* cell, unsigned index);
     void fillRankingRow(engine::TableCell* cell, unsigned index);
     void fillCostumeRow(engine::TableCell* cell, unsigned index);
+    // One friends panel (ranking, invitation or request list) in mListPanel.
+    void buildFriendsPanel(MainMenuState state);
+    // The panel goes with its table.
+    void removeListPanel();
     void costumeRowTouched(engine::TableCell* cell);
     // A notice of the menu ("ui/ui_dialog.ccbi"), made mDialog with the menu
     // in MENU_DIALOG; the caller adds it.
