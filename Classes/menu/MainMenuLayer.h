@@ -93,6 +93,16 @@ enum MainMenuDialogTag {
     MAINMENU_DIALOG_IMAGE_EVENT = 2015,
 };
 
+// The settings dialog's buttons, found by tag at any depth.
+enum SettingButtonTag {
+    SETTING_BTN_SOUND = 101,
+    SETTING_BTN_CREDITS = 102,
+    SETTING_BTN_LICENCE = 103,
+    SETTING_BTN_FACEBOOK = 104,
+    SETTING_BTN_CHAT = 106,
+    SETTING_BTN_TERMS = 107,
+};
+
 // Children of a world button.
 enum WorldButtonTag {
     WORLD_BUTTON_TAG_CLEARED = 990,
@@ -309,6 +319,18 @@ public:
     void checkDailyReward();
     void onDailyRewardClose(engine::Node* board) override;
 
+    // ---- settings, text panels and the cafe ----
+    void onSetting(engine::Object* sender);
+    // The chat switch's answer from the platform; it switches the chat on
+    // even when the settings dialog has closed meanwhile.
+    void onEligibleAllContents(bool eligible) override;
+    // The credits or licence panel (tag 989), made for the caller to add.
+    engine::Node* createTextPanel(const std::string& title, const std::string& text);
+    // The community page, or the timed event's notice before its end.
+    void onCafe(engine::Object* sender);
+    void onImageDialogClicked(engine::Node* dialog, int tag) override;
+    void onImageDialogClose(engine::Node* dialog) override;
+
     // ---- friends, invitations and requests (each list needs a Facebook session) ----
     void onFriendList(engine::Object* sender);
     // In the ranking and invitation panels: the two lists replace each other.
@@ -349,12 +371,6 @@ public:
     void onCpcBtn(engine::Object*) {}
     void startAnimateCpcText() {}
     void updateCpcText() {}
-    // Settings, the cafe and the image dialog.
-    void onSetting(engine::Object*) {}
-    void onCafe(engine::Object*) {}
-    void onImageDialogClicked(engine::Node*, int) override {}
-    void onImageDialogClose(engine::Node*) override {}
-    void onEligibleAllContents(bool) override {}
     void UpdateNickName(const std::string&) override {}
     // The special-world door.
     void onDarkWorldBtn(engine::Object*) {}
@@ -413,6 +429,11 @@ private:
     void fillRow(engine::TableCell* cell, unsigned index);
     void fillRankingRow(engine::TableCell* cell, unsigned index);
     void fillCostumeRow(engine::TableCell* cell, unsigned index);
+    // The settings dialog's buttons and close; the dialog goes with the
+    // pointer the eligibility answer would use.
+    void answerSettings(engine::Node* dialog, int button);
+    void closeSettings(engine::Node* dialog);
+    void removeSettingsDialog(engine::Node* dialog);
     // One friends panel (ranking, invitation or request list) in mListPanel.
     void buildFriendsPanel(MainMenuState state);
     // The panel goes with its table.

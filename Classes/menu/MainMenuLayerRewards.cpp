@@ -126,8 +126,11 @@ void MainMenuLayer::onDailyRewardClose(Node* board) {
 
 // ---- the answers of these dialogs ----
 
-bool MainMenuLayer::answerOwnDialog(Node* dialog, int) {
+bool MainMenuLayer::answerOwnDialog(Node* dialog, int button) {
     switch (dialog->getTag()) {
+        case MAINMENU_DIALOG_SETTINGS:
+            answerSettings(dialog, button);
+            return true;
         case MAINMENU_DIALOG_COSTUME_BOUGHT:
             closeOwnDialog(dialog);
             updateDiamondLabel();
@@ -154,6 +157,9 @@ bool MainMenuLayer::answerOwnDialog(Node* dialog, int) {
 
 bool MainMenuLayer::closeOwnDialog(Node* dialog) {
     switch (dialog->getTag()) {
+        case MAINMENU_DIALOG_SETTINGS:
+            closeSettings(dialog);
+            return true;
         case MAINMENU_DIALOG_COSTUME_BOUGHT: {
             Ref<Node> keep(dialog);
             mDialog = nullptr;
