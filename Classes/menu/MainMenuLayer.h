@@ -263,11 +263,29 @@ public:
     // The server's count of a hell gate: under that world's button.
     void counterCallback(int value, std::string key) override;
 
-    // The costume shop's and the rewards' dialogs answer as their features
-    // say; the others (interim) take the default answer (the dialog goes,
-    // the menu is idle), and the chat window closes.
+    // Every dialog of the menu answers here, by its tag: the settings, the
+    // rewards' notices and board, the costume bought, the chat window and
+    // the nick-name dialog; any other dialog or popup takes the default
+    // (the menu is idle and the dialog goes).
     void onDialogClicked(engine::Node* dialog, int tag) override;
     void onDialogClose(engine::Node* dialog) override;
+    // The steps of the dialog answers, by dialog tag (see onDialogClicked).
+    void clickedDefault(engine::Node* dialog, int button);
+    void closedDefault(engine::Node* dialog);
+    void clickedLocalpushReward(engine::Node* dialog, int button);
+    void clickedDailyRewardResult(engine::Node* dialog, int button);
+    void closedDailyRewardResult(engine::Node* dialog);
+    void closedDailyBoard(engine::Node* dialog);
+    void clickedCostumeBought(engine::Node* dialog, int button);
+    void closedCostumeBought(engine::Node* dialog);
+    void closedChatDialog(engine::Node* dialog);
+    void clickedNickNameDialog(engine::Node* dialog, int button);
+    void closedNickNameDialog(engine::Node* dialog);
+    // The settings dialog's buttons and close; the dialog goes with the
+    // pointer the eligibility answer would use.
+    void answerSettings(engine::Node* dialog, int button);
+    void closeSettings(engine::Node* dialog);
+    void removeSettingsDialog(engine::Node* dialog);
 
     // ---- the costume shop ----
     // Opens the shop panel; the list panel's close calls it with no sender
@@ -429,11 +447,6 @@ private:
     void fillRow(engine::TableCell* cell, unsigned index);
     void fillRankingRow(engine::TableCell* cell, unsigned index);
     void fillCostumeRow(engine::TableCell* cell, unsigned index);
-    // The settings dialog's buttons and close; the dialog goes with the
-    // pointer the eligibility answer would use.
-    void answerSettings(engine::Node* dialog, int button);
-    void closeSettings(engine::Node* dialog);
-    void removeSettingsDialog(engine::Node* dialog);
     // One friends panel (ranking, invitation or request list) in mListPanel.
     void buildFriendsPanel(MainMenuState state);
     // The panel goes with its table.
@@ -444,9 +457,6 @@ private:
     Dialog* makeNotice(int tag, const std::string& message);
     // Adds the notice at once, with the diamond label refreshed.
     void addNotice(int tag, const std::string& message);
-    // The answers of the shop's and the rewards' dialogs; false for others.
-    bool answerOwnDialog(engine::Node* dialog, int button);
-    bool closeOwnDialog(engine::Node* dialog);
     void showDialogLater(float dt);
     // The 1-based catalogue position of the furthest cleared normal stage.
     static int furthestClearedOrder();
