@@ -195,6 +195,15 @@ TEST_F(MainMenuFriendsTest, FriendsPhotosStandOnTheirWorldsAndChangeEveryTwoSeco
     }
     EXPECT_EQ((std::vector<std::string>{two[0]->getFBID(), two[1]->getFBID(), three[0]->getFBID()}), before)
         << "worlds with three friends or fewer stay";
+
+    // A friend's new picture reloads the photo that shows that friend.
+    ASSERT_NE(two[1]->getHolder(), nullptr);
+    ASSERT_EQ(two[1]->getHolder()->getChildrenCount(), 1u);
+    const Ref<Node> oldFace(two[1]->getHolder()->getChildren().front());
+    const Ref<Node> otherFace(two[0]->getHolder()->getChildren().front());
+    layer->fbFetchedNewPhoto(two[1]->getFBID().c_str());
+    EXPECT_NE(two[1]->getHolder()->getChildren().front(), oldFace.get());
+    EXPECT_EQ(two[0]->getHolder()->getChildren().front(), otherFace.get());
 }
 
 TEST_F(MainMenuFriendsTest, LogInAndUserDetailLeadToTheFriendsAndTheRegistration) {
