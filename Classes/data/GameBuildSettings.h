@@ -63,3 +63,29 @@ namespace GameBuildSettings {
 // TUMBLEROO_CHAT_HOST replaces it.
 inline constexpr const char* kChatHost = "127.0.0.1:3000";
 }  // namespace GameBuildSettings
+
+namespace GameBuildSettings {
+// The settings' text panels. The credits name roles, not people; a player
+// logged in to the player server is thanked last.
+inline constexpr const char* kCreditsText =
+    "DESIGN\n  The Tumbleroo team\n\n"
+    "PROGRAMMING\n  The Tumbleroo team\n\n"
+    "GRAPHICS\n  The Tumbleroo team\n\n"
+    "SPECIAL THANKS\n  Everyone who tested the game";
+// What the content pack ships.
+inline constexpr const char* kLicenceText =
+    "SOUND\n  This content pack ships no sound files.\n\n"
+    "FONT\n  NanumPen, from the Debian package fonts-nanum-extra: SIL Open Font License 1.1.\n"
+    "  DejaVu Sans Bold, from the Debian package fonts-dejavu-core: the Bitstream Vera fonts licence, "
+    "with the DejaVu changes in the public domain.";
+
+// The terms of service ("_en" is appended for every language but Korean),
+// the community page, and the timed event's page, moments (14-digit local
+// time) and refusal before its start.
+inline constexpr const char* kTermsUrl = "https://tumbleroo.example.org/terms";
+inline constexpr const char* kCommunityUrl = "https://tumbleroo.example.org/community";
+inline constexpr const char* kEventUrl = "https://tumbleroo.example.org/event";
+inline constexpr const char* kEventStart = "20150502095000";
+inline constexpr const char* kEventEnd = "20150502110000";
+inline constexpr const char* kEventNotYetText = "이벤트 시간이 아닙니다.";
+}  // namespace GameBuildSettings

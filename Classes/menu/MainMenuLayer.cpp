@@ -653,29 +653,6 @@ void MainMenuLayer::onBackBtnClicked() {
     if (mListPanel) onCloseTableView(nullptr);
 }
 
-void MainMenuLayer::onDialogClicked(Node* dialog, int tag) {
-    if (dialog && answerOwnDialog(dialog, tag)) return;
-    mMenuState = MENU_IDLE;
-    if (dialog) dialog->removeFromParentAndCleanup(true);
-    mDialog = nullptr;
-}
-
-void MainMenuLayer::onDialogClose(Node* dialog) {
-    if (dialog && dialog->getTag() == QVChatManager::GetChatDialogTag()) {
-        mMenuState = MENU_IDLE;
-        QVChatManager::HideChatDialog();
-        setTouchEnabled(true);
-        return;
-    }
-    if (dialog && closeOwnDialog(dialog)) return;
-    mMenuState = MENU_IDLE;
-    // The references go first: removing may free the node.
-    Ref<Node> keep(dialog);
-    mDialog = nullptr;
-    mPopup = nullptr;
-    if (dialog) dialog->removeFromParentAndCleanup(true);
-}
-
 // ---- layout binding ----
 
 SelMenuHandler MainMenuLayer::onResolveMenuSelector(Object* target, const std::string& selectorName) {

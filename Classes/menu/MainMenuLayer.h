@@ -96,6 +96,16 @@ enum MainMenuDialogTag {
     MAINMENU_DIALOG_IMAGE_EVENT = 2015,
 };
 
+// The settings dialog's buttons, found by tag at any depth.
+enum SettingButtonTag {
+    SETTING_BTN_SOUND = 101,
+    SETTING_BTN_CREDITS = 102,
+    SETTING_BTN_LICENCE = 103,
+    SETTING_BTN_FACEBOOK = 104,
+    SETTING_BTN_CHAT = 106,
+    SETTING_BTN_TERMS = 107,
+};
+
 // Children of a world button.
 enum WorldButtonTag {
     WORLD_BUTTON_TAG_CLEARED = 990,
@@ -267,11 +277,29 @@ public:
     // The server's count of a hell gate: under that world's button.
     void counterCallback(int value, std::string key) override;
 
-    // The costume shop's and the rewards' dialogs answer as their features
-    // say; the others (interim) take the default answer (the dialog goes,
-    // the menu is idle), and the chat window closes.
+    // Every dialog of the menu answers here, by its tag: the settings, the
+    // rewards' notices and board, the costume bought, the chat window and
+    // the nick-name dialog; any other dialog or popup takes the default
+    // (the menu is idle and the dialog goes).
     void onDialogClicked(engine::Node* dialog, int tag) override;
     void onDialogClose(engine::Node* dialog) override;
+    // The steps of the dialog answers, by dialog tag (see onDialogClicked).
+    void clickedDefault(engine::Node* dialog, int button);
+    void closedDefault(engine::Node* dialog);
+    void clickedLocalpushReward(engine::Node* dialog, int button);
+    void clickedDailyRewardResult(engine::Node* dialog, int button);
+    void closedDailyRewardResult(engine::Node* dialog);
+    void closedDailyBoard(engine::Node* dialog);
+    void clickedCostumeBought(engine::Node* dialog, int button);
+    void closedCostumeBought(engine::Node* dialog);
+    void closedChatDialog(engine::Node* dialog);
+    void clickedNickNameDialog(engine::Node* dialog, int button);
+    void closedNickNameDialog(engine::Node* dialog);
+    // The settings dialog's buttons and close; the dialog goes with the
+    // pointer the eligibility answer would use.
+    void answerSettings(engine::Node* dialog, int button);
+    void closeSettings(engine::Node* dialog);
+    void removeSettingsDialog(engine::Node* dialog);
 
     // ---- the costume shop ----
     // Opens the shop panel; the list panel's close calls it with no sender
@@ -358,37 +386,46 @@ public:
     // ---- the partner app: started when installed, else its popup ----
     void onBtnPippet(engine::Object* sender);
 
-    // ---- more interim hooks: empty ----
-    // Settings, the cafe, the image dialog, friends and Facebook.
-    void onSetting(engine::Object*) {}
-    void onCafe(engine::Object*) {}
-    void onImageDialogClicked(engine::Node*, int) override {}
-    void onImageDialogClose(engine::Node*) override {}
-    void onEligibleAllContents(bool) override {}
-    void onFriendList(engine::Object*) {}
-    void onShowRequest(engine::Object*) {}
-    void onInviteBtn(engine::Object*) {}
-    // The ask panel's "check all" and "ask": interim, empty until the
-    // friend lists come.
-    void onCheckAll(engine::Object*) {}
-    void onAccept(engine::Object*) {}
-    void showPendingRequests() {}
-    void addFriendPhoto() {}
-    void refreshFriendPhoto() {}
-    void fbGetFriendListFinished() override {}
-    void fbFetchedNewPhoto(const char*) override {}
-    void fbFetchedNewRequest() override {}
-    void fbIncomingRequest(int) override {}
-    void fbSendInviteCompleted(const char*) override {}
-    void fbSendGiftCompleted(const char*) override {}
-    void fbLoginCallback(bool, const std::string&) override {}
-    void fbUserDetailCallback(bool, FacebookUser) override {}
+    // ---- settings, text panels and the cafe ----
+    void onSetting(engine::Object* sender);
+    // The chat switch's answer from the platform; it switches the chat on
+    // even when the settings dialog has closed meanwhile.
+    void onEligibleAllContents(bool eligible) override;
+    // The credits or licence panel (tag 989), made for the caller to add.
+    engine::Node* createTextPanel(const std::string& title, const std::string& text);
+    // The community page, or the timed event's notice before its end.
+    void onCafe(engine::Object* sender);
+    void onImageDialogClicked(engine::Node* dialog, int tag) override;
+    void onImageDialogClose(engine::Node* dialog) override;
+
+    // ---- friends, invitations and requests (each list needs a Facebook session) ----
+    void onFriendList(engine::Object* sender);
+    // In the ranking and invitation panels: the two lists replace each other.
+    void onInviteBtn(engine::Object* sender);
+    void onShowRequest(engine::Object* sender);
+    void showPendingRequests();
+    // The request and ask panels' "check all" (shows its mark, ticks nothing)
+    // and "accept"/"ask".
+    void onCheckAll(engine::Object* sender);
+    void onAccept(engine::Object* sender);
+    // Up to three friends' photos on each world button they have reached,
+    // changed every 2 s on worlds with more friends.
+    void addFriendPhoto();
+    void refreshFriendPhoto(float dt = 0.f);
+    void fbFetchedNewPhoto(const char* fbId) override;
+    void fbLoginCallback(bool ok, const std::string& message) override;
+    void fbUserDetailCallback(bool ok, FacebookUser user) override;
+    void fbGetFriendListFinished() override;
+    void fbFetchedNewRequest() override;
     void fbFetchedScores() override {}
-    void fbPostWallCompleted(bool) override {}
-    void fetchFriendInfoFinished() override {}
+    void fbIncomingRequest(int count) override;
+    void fbSendInviteCompleted(const char* fbId) override;
+    void fbSendGiftCompleted(const char* fbId) override;
+    void fbPostWallCompleted(bool ok) override;
     void fbPostPhotoComplted(bool) override {}
-    void getMetaDataFinished(bool) override {}
-    void onShareImageResult(int) override {}
+    void fetchFriendInfoFinished() override;
+    void getMetaDataFinished(bool ok) override;
+    void onShareImageResult(int result) override;
     void UpdateNickName(const std::string&) override {}
     // The special-world door: plays "onClick", whose end leads to
     // switchToDarkWorld.
@@ -452,15 +489,16 @@ private:
     void fillRow(engine::TableCell* cell, unsigned index);
     void fillRankingRow(engine::TableCell* cell, unsigned index);
     void fillCostumeRow(engine::TableCell* cell, unsigned index);
+    // One friends panel (ranking, invitation or request list) in mListPanel.
+    void buildFriendsPanel(MainMenuState state);
+    // The panel goes with its table.
+    void removeListPanel();
     void costumeRowTouched(engine::TableCell* cell);
     // A notice of the menu ("ui/ui_dialog.ccbi"), made mDialog with the menu
     // in MENU_DIALOG; the caller adds it.
     Dialog* makeNotice(int tag, const std::string& message);
     // Adds the notice at once, with the diamond label refreshed.
     void addNotice(int tag, const std::string& message);
-    // The answers of the shop's and the rewards' dialogs; false for others.
-    bool answerOwnDialog(engine::Node* dialog, int button);
-    bool closeOwnDialog(engine::Node* dialog);
     void showDialogLater(float dt);
     // The 1-based catalogue position of the furthest cleared normal stage.
     static int furthestClearedOrder();

@@ -95,7 +95,6 @@ public:
 private:
     friend class FBManagerTestAccess;
     FBManager();
-    bool init() { return true; }
 
     void onGetUserInfo(const FBUserRaw& row);
     void onFetchFriends(bool ok, const std::vector<FBUserRaw>& rows);

@@ -29,6 +29,7 @@ public:
     using MainMenuLayer::mAskFriendList;
     using MainMenuLayer::mAskFriendSelection;
     using MainMenuLayer::mCashItemList;
+    using MainMenuLayer::mEligibilityDialog;
     using MainMenuLayer::mFriendRankList;
     using MainMenuLayer::mInviteList;
     using MainMenuLayer::mPendingRequests;

@@ -444,13 +444,24 @@ TEST_F(WorldUnlockTest, TheAskPanelListsTheInstalledFriendsAndCloses) {
     EXPECT_NE(labelWithText(items[1], dm->getLocalizedString("check_all")), nullptr);
     EXPECT_NE(labelWithText(items[2], dm->getLocalizedString("ask")), nullptr);
     items[1]->activate();
-    items[2]->activate();
-    EXPECT_EQ(menu->mMenuState, MENU_ASK_LIST) << "check all and ask are not built yet";
+    EXPECT_TRUE(checkMark->isVisible()) << "check all shows its mark";
+    EXPECT_TRUE(menu->mAskFriendSelection->empty()) << "and ticks nothing";
+    EXPECT_EQ(menu->mMenuState, MENU_ASK_LIST);
 
     items[0]->activate();
     EXPECT_EQ(menu->mMenuState, MENU_IDLE);
     EXPECT_EQ(menu->mListPanel.get(), nullptr);
     EXPECT_EQ(panel->getParent(), nullptr);
+
+    // Asking closes the panel too.
+    menu->showAskFriendPanel();
+    menu->mAskFriendSelection->insert("200001");
+    menu->onAccept(nullptr);
+    EXPECT_TRUE(log.contains(LogLevel::Debug, "MainMenuLayer", "selected id : 200001"));
+    EXPECT_EQ(menu->mMenuState, MENU_IDLE);
+    EXPECT_EQ(menu->mListPanel.get(), nullptr);
+    EXPECT_EQ(menu->mListTable.get(), nullptr);
+    EXPECT_FALSE(menu->mAskFriendSelection.has_value());
 }
 
 // ---- the back key, the offer after play and the layout ----
