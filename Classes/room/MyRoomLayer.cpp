@@ -213,6 +213,8 @@ void MyRoomLayer::onExitTransitionDidStart() {
 }
 
 void MyRoomLayer::onExit() {
+    // Offer-wall grants after this reach no room.
+    if (TNKManager::sharedManager()->delegate == this) TNKManager::sharedManager()->delegate = nullptr;
     unscheduleAllSelectors();
     stopAllActions();
     removeAllChildrenWithCleanup(true);

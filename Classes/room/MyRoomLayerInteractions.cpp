@@ -170,7 +170,8 @@ void MyRoomLayer::touchesEnded(Set* touches) {
 }
 
 void MyRoomLayer::onBowlTouched() {
-    const bool shown = mFoodProgressBar && mFoodProgressBar->isVisible();
+    Node* bar = mFoodProgressBar ? static_cast<Node*>(mFoodProgressBar) : tagged(ROOM_FOOD_BAR_TAG);
+    const bool shown = bar && bar->isVisible();
     Dictionary* status = nullptr;
     if (RoomData* room = DataManager::sharedManager()->getRoomData())
         status = dynamic_cast<Dictionary*>(room->objectForKey("room_status"));
