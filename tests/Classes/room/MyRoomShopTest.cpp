@@ -9,6 +9,7 @@
 #include "MyRoomShop.h"
 #include "NoloUtil.h"
 #include "RoomItemCell.h"
+#include "SpecialWorldInfo.h"
 #include "Utils.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
@@ -324,4 +325,29 @@ TEST(UtilsFormatLocalized, ATextThenANumberTakesOnlyThoseConversionsInThatOrder)
         {"%s %", "%s %"},
     };
     for (const Case& c : cases) EXPECT_EQ(Utils::formatLocalized(c.text, std::string("World"), 5), c.out) << c.text;
+}
+
+TEST_F(MyRoomShopTest, AnEnterableSpecialStageIsSelectedAndTheEditorsTestPlayCleared) {
+    // A day the sample's daily special world is open.
+    setNow("20260815143005");
+    MyRoomShop* shop = openShop(0, 0);
+    ASSERT_NE(shop, nullptr);
+    const std::string first = dm->getStageToChallangeForSpecialWorld("special01");
+    dm->getRoomItemByUid("statue1")->stage_get = first;
+    ASSERT_TRUE(dm->canEnterStage(first, true)) << first;
+    dm->isEditorTestPlay = true;
+    dm->setIsSpecialWorldSelected(false);
+    shop->onBtnTab(tab(shop, ROOM_SHOP_TAB_CATEGORY_3));
+    tapEntry(shop, dm->getRoomItemListByCategory(CATEGORY_3), "statue1");
+    Dialog* dialog = shop->getOpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    SpecialWorldInfo* world = dm->getSpecialWorldInfoByUid("special01");
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(dialog->mMsgStr, Utils::formatLocalized(dm->getLocalizedString("format_go_stage"), world->name, 1));
+    shop->onDialogClicked(dialog, 0);
+    EXPECT_EQ(dm->getSelectedSpecialWorldId(), "special01");
+    EXPECT_EQ(dm->getSelectedSpecialWorldStage(), 0);
+    EXPECT_TRUE(dm->getIsSpecialWorldSelected());
+    EXPECT_FALSE(dm->isEditorTestPlay);
+    dm->getRoomItemByUid("statue1")->stage_get = "special01_3";
 }
