@@ -472,6 +472,18 @@ def frame_lists(catalogue):
     add("agit009", "agit_mark_gift2.png", 28, 28)
     add("agit009", "agit_badge_new.png", 28, 28)
     add("agit009", "agit_bubble.png", 220, 80)
+    # The shop, its cells and the slot chooser (Classes/room/MyRoomShop.cpp,
+    # RoomItemCell.cpp, ItemPlaceMenu.cpp and their layouts).
+    add("agit005", "agit_shop_bg.png", 960, 460)
+    add("agit005", "agit_cell_bg.png", 180, 350)
+    for button in ("place", "storage", "placed", "buy_diamond", "buy_stage", "buy_gold"):
+        add("agit005", "agit_btn_%s.png" % button, 150, 56)
+    add("agit005", "agit_store_star.png", 20, 20)
+    for tab in range(1, 6):
+        add("agit005", "agit_tab_%d.png" % tab, 150, 60)
+        add("agit005", "agit_tab_%d_on.png" % tab, 150, 60)
+    add("agit005", "agit_btn_slot.png", 64, 64)
+    add("agit005", "agit_place_title.png", 320, 48)
     return sheets
 
 

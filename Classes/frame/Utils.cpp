@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <initializer_list>
 
 #include "CameraProxy.h"
 #include "DataManager.h"
@@ -69,10 +70,10 @@ bool conversionKind(char c, ValueKind& kind) {
     }
 }
 
-// Accepts "%%" anywhere and at most one conversion of `expected` kind with
-// flags, width and precision only.
-bool safeFormat(const std::string& text, ValueKind expected) {
-    int conversions = 0;
+// Accepts "%%" anywhere and conversions of the `expected` kinds in their
+// order, at most one each, with flags, width and precision only.
+bool safeFormat(const std::string& text, std::initializer_list<ValueKind> expected) {
+    auto next = expected.begin();
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '%') continue;
         ++i;
@@ -84,24 +85,26 @@ bool safeFormat(const std::string& text, ValueKind expected) {
             while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
         }
         ValueKind kind;
-        if (i >= text.size() || !conversionKind(text[i], kind) || kind != expected) return false;
-        if (++conversions > 1) return false;
+        if (next == expected.end() || i >= text.size() || !conversionKind(text[i], kind) || kind != *next)
+            return false;
+        ++next;
     }
     return true;
 }
 
-template <typename T>
-std::string formatChecked(const std::string& text, ValueKind kind, T value) {
-    if (!safeFormat(text, kind)) {
+template <typename... T>
+std::string formatChecked(const std::string& text, std::initializer_list<ValueKind> kinds, T... values) {
+    if (!safeFormat(text, kinds)) {
         log(LogLevel::Warn, kTag, "unsafe format text left unformatted: %s", text.c_str());
         return text;
     }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    int n = std::snprintf(nullptr, 0, text.c_str(), value);
+#pragma GCC diagnostic ignored "-Wformat-security"
+    int n = std::snprintf(nullptr, 0, text.c_str(), values...);
     if (n < 0) return text;
     std::string out(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(&out[0], out.size(), text.c_str(), value);
+    std::snprintf(&out[0], out.size(), text.c_str(), values...);
 #pragma GCC diagnostic pop
     out.resize(static_cast<std::size_t>(n));
     return out;
@@ -244,15 +247,19 @@ std::string Utils::stringFormat(const char* format, ...) {
 }
 
 std::string Utils::formatLocalized(const std::string& text, int value) {
-    return formatChecked(text, ValueKind::Int, value);
+    return formatChecked(text, {ValueKind::Int}, value);
 }
 
 std::string Utils::formatLocalized(const std::string& text, double value) {
-    return formatChecked(text, ValueKind::Double, value);
+    return formatChecked(text, {ValueKind::Double}, value);
 }
 
 std::string Utils::formatLocalized(const std::string& text, const std::string& value) {
-    return formatChecked(text, ValueKind::Text, value.c_str());
+    return formatChecked(text, {ValueKind::Text}, value.c_str());
+}
+
+std::string Utils::formatLocalized(const std::string& text, const std::string& first, int second) {
+    return formatChecked(text, {ValueKind::Text, ValueKind::Int}, first.c_str(), second);
 }
 
 std::string Utils::getSubstring(const std::string& text, int first, int count) {

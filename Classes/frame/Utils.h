@@ -53,6 +53,9 @@ public:
     static std::string formatLocalized(const std::string& text, int value);
     static std::string formatLocalized(const std::string& text, double value);
     static std::string formatLocalized(const std::string& text, const std::string& value);
+    // The same with a text, then an integer: conversions s then d/i, in that
+    // order (either may be left out from the end).
+    static std::string formatLocalized(const std::string& text, const std::string& first, int second);
     static std::string getSubstring(const std::string& text, int first, int count);
     static std::string ReplaceString(const std::string& text, const std::string& from, const std::string& to);
     static void replaceAll(std::string& text, const std::string& from, const std::string& to);

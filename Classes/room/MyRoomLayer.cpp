@@ -16,6 +16,7 @@
 #include "QVGameWebLog.h"
 #include "RoomTexts.h"
 #include "SoundManager.h"
+#include "TNKManager.h"
 #include "Utils.h"
 #include "engine/base/Log.h"
 #include "engine/layout/AnimationManager.h"
@@ -39,15 +40,6 @@ Array* roomArray(const char* key) {
     return room ? dynamic_cast<Array*>(room->objectForKey(key)) : nullptr;
 }
 
-// Takes a node off the screen now but keeps it alive until the frame ends:
-// a popup's own close handler may be what led here.
-void removeLater(Node* node) {
-    if (!node) return;
-    node->retain();
-    node->autorelease();
-    node->removeFromParentAndCleanup(true);
-}
-
 }  // namespace
 
 void MyRoomLayer::loadSheets() {
@@ -59,7 +51,11 @@ void MyRoomLayer::loadSheets() {
 
 MyRoomLayer* MyRoomLayer::create() { return createAutoreleased<MyRoomLayer>(); }
 
-MyRoomLayer::~MyRoomLayer() { log(LogLevel::Debug, kTag, "~MyRoomLayer()"); }
+MyRoomLayer::~MyRoomLayer() {
+    // The offer wall may answer after the room is gone.
+    if (TNKManager::sharedManager()->delegate == this) TNKManager::sharedManager()->delegate = nullptr;
+    log(LogLevel::Debug, kTag, "~MyRoomLayer()");
+}
 
 bool MyRoomLayer::init() { return BaseLayer::init(); }
 
@@ -217,6 +213,8 @@ void MyRoomLayer::onExitTransitionDidStart() {
 }
 
 void MyRoomLayer::onExit() {
+    // Offer-wall grants after this reach no room.
+    if (TNKManager::sharedManager()->delegate == this) TNKManager::sharedManager()->delegate = nullptr;
     unscheduleAllSelectors();
     stopAllActions();
     removeAllChildrenWithCleanup(true);
@@ -421,6 +419,15 @@ void MyRoomLayer::hideLoading() {
     loading->removeFromParentAndCleanup(true);
 }
 
+// Takes a node off the screen now but keeps it alive until the frame ends:
+// a popup's own handler may be what led here.
+void MyRoomLayer::removeLater(Node* node) {
+    if (!node) return;
+    node->retain();
+    node->autorelease();
+    node->removeFromParentAndCleanup(true);
+}
+
 void MyRoomLayer::removeNode(Node* node) {
     if (node) node->removeFromParentAndCleanup(true);
 }
@@ -454,42 +461,6 @@ void MyRoomLayer::setFoodProgreeBarVisible(bool visible) {
     if (mFoodProgressBar) mFoodProgressBar->setVisible(visible);
     setTaggedVisible(ROOM_FOOD_BAR_TAG, visible);
 }
-
-// ---- answers the room's popups give; the popups themselves come later ----
-
-void MyRoomLayer::onDialogClicked(Node*, int) {
-    if (!mDialog) return;
-    Ref<Dialog> dialog = mDialog;
-    mDialog = nullptr;
-    removeLater(dialog);
-}
-
-void MyRoomLayer::onDialogClose(Node* dialog) { onDialogClicked(dialog, 0); }
-
-void MyRoomLayer::onBtnShop(Object*) {}
-void MyRoomLayer::onBtnVisitorCollection(Object*) {}
-void MyRoomLayer::onBtnGiftCollection(Object*) {}
-void MyRoomLayer::onBtnMessage(Object*) {}
-void MyRoomLayer::onBtnCamera(Object*) {}
-void MyRoomLayer::onRoomItemClick(std::string) {}
-void MyRoomLayer::onRoomFoodClick(std::string) {}
-void MyRoomLayer::onRoomGoldClick(std::string) {}
-void MyRoomLayer::onLocationClick(int) {}
-void MyRoomLayer::onTnkClick() {}
-void MyRoomLayer::onTnkPurchaseItem() {}
-void MyRoomLayer::onVisitorCollectionClick(std::string) {}
-void MyRoomLayer::onGiftCollectionClick(std::string) {}
-void MyRoomLayer::onTakePhoto(std::string, Rect) {}
-void MyRoomLayer::onAgitShareDialogClicked() {}
-void MyRoomLayer::onReceiveAllGift() {}
-void MyRoomLayer::touchesBegan(Set*) {}
-void MyRoomLayer::touchesMoved(Set*) {}
-void MyRoomLayer::touchesEnded(Set*) {}
-void MyRoomLayer::touchesCancelled(Set*) {}
-
-void MyRoomLayer::onQVGameMsgBoxResult(int, int) {}
-void MyRoomLayer::UpdateNickName(const std::string&) {}
-void MyRoomLayer::updateLabels() {}
 
 // ---- layout binding ----
 

@@ -147,6 +147,8 @@ public:
     void showLoading();
     void hideLoading();
     void removeNode(engine::Node* node);
+    // Off the screen now, alive until the frame ends.
+    static void removeLater(engine::Node* node);
     // Shows a popup read by the caller: into "mRootDialog" at z 0, tagged,
     // as the open popup; the side-menu button hides, the close button shows,
     // the home button hides.
@@ -183,7 +185,6 @@ public:
     void onBtnExpend(engine::Object* sender);
     void onExpend();
     void onClose();
-    // Interim: bound, empty until the room's popups are built.
     void onBtnShop(engine::Object* sender);
     void onBtnVisitorCollection(engine::Object* sender);
     void onBtnGiftCollection(engine::Object* sender);
@@ -191,9 +192,13 @@ public:
     void onBtnCamera(engine::Object* sender);
     void updateGoldDiamondLabel();
     void setFoodProgreeBarVisible(bool visible);
+    void showVisitorDetail(std::string uid);
+    void showGiftDetail(std::string uid);
+    // Whether the take-photo menu's capture rules take a touch that ended
+    // there. Interim: never, until the take-photo menu is built.
+    bool takePhotoTouchEnded(const engine::Point& point);
 
-    // Room touches (interim: switched on, empty until the room's
-    // interactions are built).
+    // Room touches: the first touch of a set, in the room's own space.
     void touchesBegan(engine::Set* touches) override;
     void touchesMoved(engine::Set* touches) override;
     void touchesEnded(engine::Set* touches) override;
@@ -211,6 +216,9 @@ public:
     engine::Array* getGiftList() const { return mGiftList; }
     engine::Node* getRootObject() const { return mRootObject; }
     engine::Node* getRootDialog() const { return mRootDialog; }
+    int getPlaceMode() const { return mPlaceMode; }
+    const std::string& getSelectedUid() const { return mSelectedUid; }
+    bool isDragging() const { return mDragging; }
     engine::Node* getLeftNode() const { return mLeftNode; }
     engine::Node* getRightNode() const { return mRightNode; }
     engine::MenuItem* getBackBtn() const { return mBackBtn; }
@@ -231,6 +239,15 @@ private:
     engine::ProgressTimer* makeFoodProgressBar();
     void placeFoodPicture(const std::string& frame);
     void swapPopupButtons();
+    // The banner, the sound, the side menu and the food bars, then the popup.
+    void openMenuPopup(const char* file, int tag, bool banner, bool toggleMenu);
+    void showBannerOutsideTutorial();
+    void openSlotChooser(const std::vector<int>& locations);
+    void placeSelectedItem();
+    void removeVisitorAtSelectedLocation();
+    void onBowlTouched();
+    void wiggleObjectAt(const engine::Point& roomPoint);
+    void refreshLabelsLater(float dt);
 
     engine::Ref<engine::Sprite> mFoodImage;
     engine::Ref<engine::Node> mLeftNode;
