@@ -15,7 +15,7 @@
 #include "engine/ui/Alert.h"
 #include "support/AdmobCallRecorder.h"
 #include "support/DataManagerReset.h"
-#include "support/ChatCallRecorder.h"
+#include "support/ChatTestHost.h"
 #include "support/jvm/LauncherFrames.h"
 #include "support/jvm/PlayDriver.h"
 
@@ -119,7 +119,6 @@ protected:
     RecordingMenu* recordingMenu() const { return dynamic_cast<RecordingMenu*>(menu()); }
     AnimatingButton* button(const std::string& id) const { return menu() ? menu()->worldButtonFor(id) : nullptr; }
 
-    ChatCallRecorder chat;
     AdmobCallRecorder ads;
     bool recording = false;
 };
