@@ -56,8 +56,6 @@ void PlayTest::SetUp() {
 
 void PlayTest::TearDown() {
     chatScope.reset();
-    // The next test starts with a player who has no nick name yet.
-    QVChatManager::GetUserInfo() = QVChatManager::UserInfo();
     Director::getInstance()->reset();
     ReleasePool::bottom().drain();
     BackBtnManager::Inst()->clear();
