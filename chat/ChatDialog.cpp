@@ -145,7 +145,6 @@ void ChatDialog::InitTableViewForChat() {
     table->setTailBounceHeight(mListSize.height * 0.5f);
     table->setAnchorPoint(Point(0.5f, 0.f));
     table->tableDelegate = this;
-    table->setDelegate(this);
     table->ignoreAnchorPointForPosition(false);
     table->setPosition(Point(0, -mListSize.height));
     table->setDirection(NoloScrollView::kDirectionVertical);

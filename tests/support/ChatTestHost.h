@@ -12,6 +12,7 @@
 #include "QVChatManager.h"
 #include "QVChatManagerImpl.h"
 #include "engine/scene/Layer.h"
+#include "engine/textures/SpriteFrameCache.h"
 
 // Whether the chat window or the nick-name dialog is up.
 inline bool chatUp() { return QVChatManager::GetChatDialog() || QVChatManager::GetNickNameDialog(); }
@@ -39,8 +40,10 @@ public:
         return true;
     }
 
-    // The chat button, with the layer's size and the screens' distances.
+    // The chat button: the chat's sheet first, then the chat with the layer's
+    // size and the screens' distances.
     bool press() {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ccbResources/uiChat.plist");
         const bool shown = QVChatManager::ShowChatDialog(this, this, getContentSize(), 20, 110,
                                                          QVChatManager::CHAT_DIALOG_FULL);
         if (shown) setTouchEnabled(false);
