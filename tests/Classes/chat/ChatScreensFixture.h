@@ -59,6 +59,10 @@ protected:
                                           {"floating_bg.png", {40, 35}},
                                           {"icon_kim.png", {28, 28}}});
         chat = std::make_unique<ChatScope>(9999, 100, "others", kFadeTime);
+        // As the title does: the saved chat user, and the dialog loader the
+        // nick-name dialog's notices use.
+        dm->LoadChatUserInfo(QVChatManager::GetUserInfo());
+        registerBuilderLoader<Dialog, engine::NodeLoader>("Dialog");
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         host = ChatTestHost::create();
