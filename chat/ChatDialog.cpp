@@ -5,6 +5,7 @@
 #include "ChatDialogCell.h"
 #include "ChatDialogDelegate.h"
 #include "DataManager.h"
+#include "Dialog.h"
 #include "NoloTableView.h"
 #include "SoundManager.h"
 #include "StringUtil.h"
@@ -28,16 +29,6 @@ constexpr float kFieldFontSize = 35.f;
 constexpr float kMeasureFontSize = 30.f;
 
 TouchDispatcher* touchDispatcher() { return Director::getInstance()->getTouchDispatcher(); }
-
-void setMenuPriority(Node* node, int priority) {
-    for (Node* child : node->getChildren()) {
-        if (auto* menu = dynamic_cast<Menu*>(child)) {
-            menu->setTouchPriority(priority);
-            menu->setTouchMode(TouchMode::OneByOne);
-        }
-        setMenuPriority(child, priority);
-    }
-}
 
 std::string localized(const char* key) { return DataManager::sharedManager()->getLocalizedString(key); }
 
@@ -70,7 +61,7 @@ void ChatDialog::onEnter() {
     ColoredNode::onEnter();
     Utils::changeAllLabelFontRecursive(this);
     if (DataManager::sharedManager()->agitTutorialRunning) Utils::changeAllMenuItemToTouchBegin(this);
-    setMenuPriority(this, kMenuPriority);
+    Dialog::updateMenuTouchPriority(this, kMenuPriority);
     ResizeChatDialog();
     InitTableViewForChat();
     SetTextField();
@@ -157,49 +148,38 @@ void ChatDialog::InitTableViewForChat() {
     table->setTouchEnabled(true);
 }
 
-void ChatDialog::SetTextField() {
+EditBox* ChatDialog::MakeField(int holderTag, int modelTag, const Point& anchor, const std::string& placeholder,
+                               int maxLength, EditBox::ReturnType returnType) {
+    Node* holder = part(this, holderTag);
+    if (!holder) return nullptr;
+    Node* model = part(this, modelTag);
+    EditBox* box = EditBox::create(model ? model->getContentSize() : Size(),
+                                   Scale9Sprite::createWithSpriteFrameName("chatting_input.png", Rect()));
+    if (!box) return nullptr;
     const char* font = Utils::getFontName();
-    if (Node* holder = part(this, kChannelHolderTag)) {
-        Node* model = part(this, kChannelModelTag);
-        Scale9Sprite* background = Scale9Sprite::createWithSpriteFrameName("chatting_input.png", Rect());
-        if (EditBox* box = EditBox::create(model ? model->getContentSize() : Size(), background)) {
-            box->setPosition(Point(5, 0));
-            box->setAnchorPoint(Point(0, 1));
-            box->setPlaceHolder(Utils::formatLocalized("1~%d", QVChatManager::GetChatSettings().maxChannel));
-            box->setPlaceholderFont(font, kFieldFontSize);
-            box->setFont(font, kFieldFontSize);
-            box->setPlaceholderFontColor(Color3B::WHITE);
-            box->setInputMode(EditBox::InputMode::SingleLine);
-            box->setKeyboardToolbarAdded(true);
-            box->setNoShowAnimation(true);
-            box->setMaxLength(kChannelLength);
-            box->setReturnType(EditBox::ReturnType::Done);
-            box->setDelegate(this);
-            holder->addChild(box);
-            mChannelField = box;
-            SetChannelText(QVChatManager::GetCurrnetChannel());
-        }
-    }
-    if (Node* holder = part(this, kMessageHolderTag)) {
-        Node* model = part(this, kMessageModelTag);
-        Scale9Sprite* background = Scale9Sprite::createWithSpriteFrameName("chatting_input.png", Rect());
-        if (EditBox* box = EditBox::create(model ? model->getContentSize() : Size(), background)) {
-            box->setPosition(Point(5, 0));
-            box->setAnchorPoint(Point(0, 0));
-            box->setPlaceHolder(localized("str.chat.touch.to.chat"));
-            box->setPlaceholderFont(font, kFieldFontSize);
-            box->setFont(font, kFieldFontSize);
-            box->setPlaceholderFontColor(Color3B::WHITE);
-            box->setInputMode(EditBox::InputMode::SingleLine);
-            box->setKeyboardToolbarAdded(true);
-            box->setNoShowAnimation(true);
-            box->setMaxLength(kMessageLength);
-            box->setReturnType(EditBox::ReturnType::Send);
-            box->setDelegate(this);
-            holder->addChild(box);
-            mMessageField = box;
-        }
-    }
+    box->setPosition(Point(5, 0));
+    box->setAnchorPoint(anchor);
+    box->setPlaceHolder(placeholder);
+    box->setPlaceholderFont(font, kFieldFontSize);
+    box->setFont(font, kFieldFontSize);
+    box->setPlaceholderFontColor(Color3B::WHITE);
+    box->setInputMode(EditBox::InputMode::SingleLine);
+    box->setKeyboardToolbarAdded(true);
+    box->setNoShowAnimation(true);
+    box->setMaxLength(maxLength);
+    box->setReturnType(returnType);
+    box->setDelegate(this);
+    holder->addChild(box);
+    return box;
+}
+
+void ChatDialog::SetTextField() {
+    mChannelField = MakeField(kChannelHolderTag, kChannelModelTag, Point(0, 1),
+                              Utils::formatLocalized("1~%d", QVChatManager::GetChatSettings().maxChannel),
+                              kChannelLength, EditBox::ReturnType::Done);
+    if (mChannelField) SetChannelText(QVChatManager::GetCurrnetChannel());
+    mMessageField = MakeField(kMessageHolderTag, kMessageModelTag, Point(0, 0), localized("str.chat.touch.to.chat"),
+                              kMessageLength, EditBox::ReturnType::Send);
 }
 
 void ChatDialog::SetStrings() {

@@ -124,6 +124,10 @@ private:
     void ResizeChatDialog();
     void InitTableViewForChat();
     void SetTextField();
+    // An edit box over the chat's input picture, the size of its model,
+    // added to its holder; null without the holder or the picture.
+    engine::EditBox* MakeField(int holderTag, int modelTag, const engine::Point& anchor, const std::string& placeholder,
+                               int maxLength, engine::EditBox::ReturnType returnType);
     void SetStrings();
     void SetChannelText(int channel);
     void EnsureVisible(unsigned idx);

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "DataManager.h"
+#include "Dialog.h"
 #include "StringUtil.h"
 #include "Utils.h"
 #include "engine/text/LabelTTF.h"
 #include "engine/text/TextMetrics.h"
 #include "engine/textures/SpriteFrameCache.h"
-#include "engine/ui/Menu.h"
 #include "engine/ui/Scale9Sprite.h"
 
 using namespace engine;
@@ -23,16 +23,6 @@ constexpr float kMeasureFontSize = 60.f;
 
 double secondsBetween(const WallTime& from, const WallTime& to) {
     return static_cast<double>(to.sec - from.sec) + static_cast<double>(to.usec - from.usec) / 1e6;
-}
-
-void setMenuPriority(Node* node, int priority) {
-    for (Node* child : node->getChildren()) {
-        if (auto* menu = dynamic_cast<Menu*>(child)) {
-            menu->setTouchPriority(priority);
-            menu->setTouchMode(TouchMode::OneByOne);
-        }
-        setMenuPriority(child, priority);
-    }
 }
 
 // The frame a costume's icon names, loading the chat's sheet once when it is
@@ -83,7 +73,7 @@ void ChatFloatingBar::onEnter() {
     }
     ClearQueue();
     scheduleUpdate();
-    setMenuPriority(this, kMenuPriority);
+    Dialog::updateMenuTouchPriority(this, kMenuPriority);
 }
 
 void ChatFloatingBar::onExit() {

@@ -47,12 +47,7 @@ protected:
             name);
     }
     static GLRenderer* gl() { return static_cast<GLRenderer*>(Director::getInstance()->getRenderer()); }
-    void screenshot(const std::string& name) {
-        const std::string shot = ::testing::TempDir() + name;
-        Image image;
-        ASSERT_TRUE(GLContext::current() && GLContext::current()->readPixels(image) && image.saveToPNG(shot, false));
-        RecordProperty("screenshot", shot);
-    }
+    static void screenshot(const std::string& name) { ASSERT_TRUE(testsupport::saveScreenshot(name)); }
 };
 
 }  // namespace

@@ -44,8 +44,8 @@ public:
 // The main menu as the game opens it: everything PlayTest sets up (content
 // pack, catalogue, the title's loader table and sheets, the frame size), a
 // save text of the test's choosing, then a MainMenuScene and frames run as
-// the launcher runs them. The interim chat and ad managers' calls are
-// written down. useRecordingMenu() puts RecordingMenu in the real layer's
+// the launcher runs them, with the chat set up as the title sets it up. The
+// interim ad manager's calls are written down. useRecordingMenu() puts RecordingMenu in the real layer's
 // place for one test.
 class MenuTest : public PlayTest {
 protected:
