@@ -76,6 +76,8 @@ void QVChatManager::Finalize() {
     if (!g_manager) return;
     QVChatManagerImpl* manager = g_manager;
     g_manager = nullptr;
+    // An open nick-name dialog no longer reports to the manager.
+    if (g_nickNameDialog) g_nickNameDialog->SetManagerDelegate(nullptr);
     manager->Finalize();
     // A save after this stores the same user.
     processUser() = manager->GetUserInfo();

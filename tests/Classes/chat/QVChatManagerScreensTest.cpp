@@ -172,4 +172,13 @@ TEST_F(Screens, AHostReplacedWithTheWindowOpenLeavesNothingDangling) {
     EXPECT_FALSE(QVChatManager::GetChatList().empty());
 }
 
+TEST_F(Screens, TheNickNameDialogOutlivingTheChatClosesWithoutIt) {
+    ASSERT_TRUE(host->press());
+    Ref<DialogNickName> nick(QVChatManager::GetNickNameDialog());
+    chat.reset();  // the application ends the chat first
+    EXPECT_TRUE(QVChatManager::OnBackBtn());
+    EXPECT_EQ(host->calls, std::vector<std::string>{"close:14998"});
+    EXPECT_EQ(nick->getParent(), nullptr);
+}
+
 }  // namespace
