@@ -18,6 +18,7 @@ protected:
         ASSERT_TRUE(host->press());
         dialog = QVChatManager::GetNickNameDialog();
         ASSERT_NE(dialog, nullptr);
+        held = dialog;  // an accepted name removes it
         frame();
     }
     // The name as typed into the field, then OK.
@@ -35,6 +36,7 @@ protected:
     }
 
     DialogNickName* dialog = nullptr;
+    Ref<DialogNickName> held;
 };
 
 TEST_F(NickNameTest, TheNameFieldSitsInItsHolderScaledAsItsModel) {
@@ -106,7 +108,6 @@ TEST_F(NickNameTest, TheReturnKeyWarnsOfSpacesAndOkTakesTheNameWithoutThem) {
     testsupport::FakeSocketIo* sockets = testsupport::defaultFakeSocketIo();
     joinChannel(7);
     testsupport::FakeSocketIoClient* before = socket();
-    Ref<DialogNickName> keep(dialog);
     ok("a b");
     EXPECT_EQ(dialog->GetNotice(), nullptr);
     EXPECT_EQ(QVChatManager::GetUserInfo().name, "ab");
@@ -153,7 +154,6 @@ TEST_F(NickNameTest, BeforeTheForbiddenWordsAreLoadedNoNameIsRefusedForThem) {
 
 TEST_F(NickNameTest, TheCloseButtonAndTheBackKeyReachTheHost) {
     AudioEngine::getInstance()->clearCalls();
-    Ref<DialogNickName> keep(dialog);
     EXPECT_TRUE(QVChatManager::OnBackBtn());
     EXPECT_EQ(AudioEngine::getInstance()->calls("playEffect").size(), 1u);
     EXPECT_EQ(host->calls, std::vector<std::string>{"close:14998"});
