@@ -654,6 +654,17 @@ void MainMenuLayer::onBackBtnClicked() {
 }
 
 void MainMenuLayer::onDialogClicked(Node* dialog, int tag) {
+    if (dialog && dialog->getTag() == QVChatManager::GetNickNameDialogTag()) {
+        // The name is set: save it and open the chat window.
+        Ref<Node> keep(dialog);
+        mMenuState = MENU_IDLE;
+        setTouchEnabled(true);
+        QVChatManager::ResetNickDialog();
+        DataManager::sharedManager()->saveUserData(true);
+        onBtnChat(nullptr);
+        dialog->removeFromParentAndCleanup(true);
+        return;
+    }
     if (dialog && answerOwnDialog(dialog, tag)) return;
     mMenuState = MENU_IDLE;
     if (dialog) dialog->removeFromParentAndCleanup(true);
@@ -665,6 +676,14 @@ void MainMenuLayer::onDialogClose(Node* dialog) {
         mMenuState = MENU_IDLE;
         QVChatManager::HideChatDialog();
         setTouchEnabled(true);
+        return;
+    }
+    if (dialog && dialog->getTag() == QVChatManager::GetNickNameDialogTag()) {
+        Ref<Node> keep(dialog);
+        mMenuState = MENU_IDLE;
+        dialog->removeFromParentAndCleanup(true);
+        setTouchEnabled(true);
+        QVChatManager::ResetNickDialog();
         return;
     }
     if (dialog && closeOwnDialog(dialog)) return;
