@@ -5,6 +5,7 @@
 
 #include "AdmobManager.h"
 #include "AgitTutorial.h"
+#include "ChatButton.h"
 #include "DataManager.h"
 #include "MainMenuScene.h"
 #include "MyRoomGiftCollection.h"
@@ -329,20 +330,7 @@ void MyRoomLayer::openPopup(Node* popup, int tag) {
 // ---- chat ----
 
 void MyRoomLayer::onBtnChat(Object*) {
-    if (!QVChatManager::IsChatOn()) {
-        QVGameMsgBox::sharedInstance()->show(nullptr, 0, localized("notice").c_str(),
-                                             localized("str.chat.not.availalbe.message").c_str(),
-                                             localized("ok").c_str(), nullptr);
-        return;
-    }
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ccbResources/uiChat.plist");
-    SoundManager::sharedManager()->playFX(FX_BUTTON);
-    DataManager* dm = DataManager::sharedManager();
-    const bool korean = NoloUtil::getCurrentLanguageCode() == "ko";
-    QVChatManager::SetProperties(dm->getMaxChannel(), dm->getMaxUser(), "tumbleroo", korean ? "korea" : "others",
-                                 dm->messageFadeTime());
-    QVChatManager::SetUserGrade(dm->getUserGrade(), dm->getUserSelectedCostume());
-    if (QVChatManager::ShowChatDialog(this, this, getContentSize(), 20, 110, 2)) setTouchEnabled(false);
+    if (ChatButton::open(this, this, getContentSize())) setTouchEnabled(false);
 }
 
 // ---- badges ----
@@ -457,14 +445,38 @@ void MyRoomLayer::setFoodProgreeBarVisible(bool visible) {
 
 // ---- answers the room's popups give; the popups themselves come later ----
 
-void MyRoomLayer::onDialogClicked(Node*, int) {
+void MyRoomLayer::onDialogClicked(Node* node, int) {
+    if (node && node->getTag() == QVChatManager::GetNickNameDialogTag()) {
+        // The name is set: save it and open the chat window.
+        Ref<Node> keep(node);
+        setTouchEnabled(true);
+        QVChatManager::ResetNickDialog();
+        DataManager::sharedManager()->saveUserData(true);
+        onBtnChat(nullptr);
+        node->removeFromParentAndCleanup(true);
+        return;
+    }
     if (!mDialog) return;
     Ref<Dialog> dialog = mDialog;
     mDialog = nullptr;
     removeLater(dialog);
 }
 
-void MyRoomLayer::onDialogClose(Node* dialog) { onDialogClicked(dialog, 0); }
+void MyRoomLayer::onDialogClose(Node* dialog) {
+    if (dialog && dialog->getTag() == QVChatManager::GetChatDialogTag()) {
+        QVChatManager::HideChatDialog();
+        setTouchEnabled(true);
+        return;
+    }
+    if (dialog && dialog->getTag() == QVChatManager::GetNickNameDialogTag()) {
+        Ref<Node> keep(dialog);
+        dialog->removeFromParentAndCleanup(true);
+        setTouchEnabled(true);
+        QVChatManager::ResetNickDialog();
+        return;
+    }
+    onDialogClicked(dialog, 0);
+}
 
 void MyRoomLayer::onBtnShop(Object*) {}
 void MyRoomLayer::onBtnVisitorCollection(Object*) {}
