@@ -4,7 +4,8 @@ namespace engine {
 class Node;
 }
 
-// Listener of the chat window. Interim: empty until the chat is built.
+// Implemented by every screen layer that hosts the chat window: the window
+// reports its close button here (the screen then calls HideChatDialog).
 class ChatDialogDelegate {
 public:
     virtual ~ChatDialogDelegate() = default;

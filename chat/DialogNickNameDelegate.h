@@ -6,7 +6,8 @@ namespace engine {
 class Node;
 }
 
-// Listener of the nick-name dialog. Interim: empty until the chat is built.
+// Implemented by every screen layer that hosts the nick-name dialog (its
+// UpdateNickName stays empty) and by the chat manager, which renames on it.
 class DialogNickNameDelegate {
 public:
     virtual ~DialogNickNameDelegate() = default;

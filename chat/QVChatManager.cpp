@@ -2,7 +2,15 @@
 
 #include <cstdlib>
 
+#include "BuilderLoader.h"
+#include "ChatDialog.h"
+#include "ChatDialogCell.h"
+#include "ChatFloatingBar.h"
 #include "ChatPacketBuilder.h"
+#include "DataManager.h"
+#include "ChatDialogDelegate.h"
+#include "DialogNickName.h"
+#include "DialogNickNameDelegate.h"
 #include "StringUtil.h"
 #include "GameBuildSettings.h"
 #include "QVChatCompo.h"
@@ -11,11 +19,15 @@
 #include "Utils.h"
 #include "engine/base/Random.h"
 #include "engine/net/SocketIo.h"
+#include "engine/scene/Director.h"
 
 namespace {
-QVChatManager::CallListener* g_listener = nullptr;
 QVChatManager::QVChatManagerImpl* g_manager = nullptr;
 std::shared_ptr<QVChatManager::UIMessageQueue> g_queue;
+// The screen singletons; their screens own them.
+ChatDialog* g_chatDialog = nullptr;
+DialogNickName* g_nickNameDialog = nullptr;
+ChatFloatingBar* g_chatBar = nullptr;
 
 // The record before the manager exists and after it has gone.
 QVChatManager::UserInfo& processUser() {
@@ -32,9 +44,6 @@ std::string chatURL() {
 
 QVChatManager::UserInfo::UserInfo()
     : name(Utils::stringFormat("Anonymous%04u", static_cast<unsigned>(engine::Random::next32() % 10000u))) {}
-
-void QVChatManager::setCallListener(CallListener* listener) { g_listener = listener; }
-QVChatManager::CallListener* QVChatManager::getCallListener() { return g_listener; }
 
 // ---- queue ----
 
@@ -56,6 +65,7 @@ void QVChatManager::SendMessageToUIThread(ChatItem* item) {
 void QVChatManager::Initialize(int maxChannel, int maxUser, const std::string& appName, const std::string& domain,
                                double fadeTime) {
     engine::Random::randSeed(engine::Random::next32());
+    RegisterLoaders();
     if (g_manager) return;
     engine::SocketIo::setPacketBuilder(ChatPacketBuilder::shared());
     g_manager = new QVChatManagerImpl(processUser());
@@ -66,6 +76,8 @@ void QVChatManager::Finalize() {
     if (!g_manager) return;
     QVChatManagerImpl* manager = g_manager;
     g_manager = nullptr;
+    // An open nick-name dialog no longer reports to the manager.
+    if (g_nickNameDialog) g_nickNameDialog->SetManagerDelegate(nullptr);
     manager->Finalize();
     // A save after this stores the same user.
     processUser() = manager->GetUserInfo();
@@ -179,31 +191,140 @@ QVChatManager::SlangInfo& QVChatManager::GetSlangList() {
     return empty;
 }
 
-// ---- the screens (interim) ----
+// ---- the screens ----
 
-void QVChatManager::HideChatDialog() {
-    if (g_listener) g_listener->onHideChatDialog();
+void QVChatManager::RegisterLoaders() {
+    registerBuilderLoader<ChatDialog, engine::NodeLoader>("ChatDialog");
+    registerBuilderLoader<ChatDialogCell, engine::NodeLoader>("ChatDialogCell");
+    registerBuilderLoader<ChatFloatingBar, engine::NodeLoader>("ChatFloatingBar");
+    registerBuilderLoader<DialogNickName, engine::NodeLoader>("DialogNickName");
 }
 
-void QVChatManager::AddChatBar(engine::Node* parent, float x, float y, float yOffset, int type) {
-    if (g_listener) g_listener->onAddChatBar(parent, x, y, yOffset, type);
+void QVChatManager::Forget(ChatDialog* dialog) {
+    if (g_chatDialog == dialog) g_chatDialog = nullptr;
+    if (g_manager && g_manager->GetDialogDelegate() == dialog) g_manager->ClearDialogDelegate();
+}
+
+void QVChatManager::Forget(DialogNickName* dialog) {
+    if (g_nickNameDialog == dialog) g_nickNameDialog = nullptr;
+}
+
+void QVChatManager::Forget(ChatFloatingBar* bar) {
+    if (g_chatBar == bar) g_chatBar = nullptr;
+    if (g_manager && g_manager->GetFloatingBarDelegate() == bar) g_manager->ClearFloatingBarDelegate();
+}
+
+void QVChatManager::AddChatBar(engine::Node* parent, int x, int y0, int yOffset, int type) {
+    RemoveChatBar();
+    // On screens narrower than the design the visible part starts further
+    // right.
+    const engine::Size& frame = engine::Director::getInstance()->getFrameSize();
+    if (frame.height > 0 && frame.width / frame.height < 1.775f)
+        x = static_cast<int>((1136.f - frame.width * (640.f / frame.height)) * 0.5f + static_cast<float>(x));
+    auto* bar = dynamic_cast<ChatFloatingBar*>(
+        Utils::readNodeFromLayoutFile("ui/ui_floating_chat.ccbi", static_cast<float>(x), static_cast<float>(y0 - yOffset)));
+    if (!bar) return;
+    g_chatBar = bar;
+    bar->SetBarType(static_cast<ChatBarType>(type));
+    if (g_manager) {
+        g_manager->SetFloatingBarDelegate(bar);
+        bar->SetDispDuration(g_manager->GetChatSettings().fadeTime);
+    }
+    bar->AddChatBar(parent);
 }
 
 void QVChatManager::RemoveChatBar() {
-    if (g_listener) g_listener->onRemoveChatBar();
+    engine::Ref<ChatFloatingBar> bar(g_chatBar);
+    g_chatBar = nullptr;
+    if (g_manager) g_manager->ClearFloatingBarDelegate();
+    if (bar) bar->RemoveChatBar();
+}
+
+void QVChatManager::ShowChatBar() {
+    if (g_chatBar) g_chatBar->ShowChatBar(true);
+}
+
+void QVChatManager::HideChatBar() {
+    if (g_chatBar) g_chatBar->ShowChatBar(false);
+}
+
+void QVChatManager::HideChatDialog() {
+    if (g_chatDialog) {
+        // Removing it may free it.
+        engine::Ref<ChatDialog> dialog(g_chatDialog);
+        g_chatDialog = nullptr;
+        if (g_manager && g_manager->GetDialogDelegate() == dialog.get()) g_manager->ClearDialogDelegate();
+        dialog->ShowDialog(false);
+        dialog->SetHost(nullptr);
+    }
+    ShowChatBar();
+}
+
+bool QVChatManager::ShowChatDialog(ChatDialogDelegate* chatHost, DialogNickNameDelegate* nickHost,
+                                   const engine::Size& layerSize, float top, float bottom, int type) {
+    HideChatDialog();
+    HideChatBar();
+    if (!g_manager || !g_manager->IsChatOn()) return false;
+
+    if (g_manager->GetUserInfo().identifier != 0) {
+        auto* host = dynamic_cast<engine::Node*>(chatHost);
+        auto* dialog = dynamic_cast<ChatDialog*>(Utils::readNodeFromLayoutFile(
+            "ui/ui_dialog_chat.ccbi", layerSize.width * 0.5f, layerSize.height - top));
+        // Nothing on top: the screen keeps its touches.
+        if (!host || !dialog) return false;
+        dialog->setTag(kChatDialogTag);
+        dialog->SetDialogType(static_cast<ChatDialogType>(type));
+        dialog->SetAnchorPositionFromTop(top);
+        dialog->SetAnchorPositionFromBottom(bottom);
+        g_chatDialog = dialog;
+        g_manager->SetDialogDelegate(dialog);
+        dialog->SetHost(chatHost);
+        dialog->ShowDialog(true);
+        g_manager->ResetBaseCaller();
+        return true;
+    }
+
+    auto* host = dynamic_cast<engine::Node*>(nickHost);
+    auto* dialog = dynamic_cast<DialogNickName*>(
+        Utils::readNodeFromLayoutFile("ui/ui_dialog_nickname.ccbi", layerSize.width * 0.5f, layerSize.height * 0.5f));
+    if (!host || !dialog) return false;
+    DataManager* dm = DataManager::sharedManager();
+    std::string message = dm->getLocalizedString("str.msg.set.nickname");
+    Utils::replaceAll(message, "\\n", "\n");
+    Utils::replaceAll(message, "\\t", "\t");
+    dialog->setTag(kNickNameDialogTag);
+    dialog->mMsgStr = message;
+    dialog->mTitleStr = dm->getLocalizedString("str.title.set.nickname");
+    dialog->mBtnStr = dm->getLocalizedString("ok");
+    dialog->SetNickNameDelegate(nickHost);
+    dialog->SetManagerDelegate(g_manager);
+    g_nickNameDialog = dialog;
+    host->addChild(dialog, 99);
+    g_manager->SetBaseCaller(host);
+    return true;
 }
 
 bool QVChatManager::OnBackBtn() {
-    if (g_listener) g_listener->onBackBtn();
+    if (g_nickNameDialog) {
+        engine::Ref<DialogNickName> dialog(g_nickNameDialog);
+        dialog->OnClose(nullptr);
+        g_nickNameDialog = nullptr;
+        return true;
+    }
+    if (g_chatDialog) {
+        engine::Ref<ChatDialog> dialog(g_chatDialog);
+        dialog->onBackBtnClicked();
+        return true;
+    }
     return false;
 }
 
-bool QVChatManager::ShowChatDialog(ChatDialogDelegate* chatListener, DialogNickNameDelegate* nickListener,
-                                   const engine::Size& layerSize, float top, float bottom, int type) {
-    if (g_listener) g_listener->onShowChatDialog(chatListener, nickListener, layerSize, top, bottom, type);
-    return false;
-}
+void QVChatManager::ResetNickDialog() { g_nickNameDialog = nullptr; }
 
-void QVChatManager::ResetNickDialog() {
-    if (g_listener) g_listener->onResetNickDialog();
+ChatDialog* QVChatManager::GetChatDialog() { return g_chatDialog; }
+
+DialogNickName* QVChatManager::GetNickNameDialog() { return g_nickNameDialog; }
+
+void QVChatManager::CancelMenuTouches(engine::Node* node) {
+    if (g_chatDialog) g_chatDialog->cancelMenuTouches(node);
 }

@@ -12,36 +12,20 @@
 namespace engine {
 class Node;
 }
+class ChatDialog;
 class ChatDialogDelegate;
+class ChatFloatingBar;
+class DialogNickName;
 class DialogNickNameDelegate;
 
 // The chat's only entry point: static operations over one manager, made by
 // Initialize and destroyed by Finalize; without one every call is harmless
-// and answers false, 0 or an empty record. Rendering thread only, but for
-// SendMessageToUIThread. Interim: the chat bar, the window and the nick-name
-// dialog are not built yet; their operations only tell the call listener
-// what they were asked.
+// and answers false, 0 or an empty record; and over the three screen
+// singletons (the chat window, the nick-name dialog and the ticker), which
+// belong to the screens they are added to and are only forgotten here.
+// Rendering thread only, but for SendMessageToUIThread.
 class QVChatManager {
 public:
-    // Hears the calls the interim manager takes no action on yet, so that
-    // they can be watched.
-    // Hears the screen operations, which take no action yet, so that they
-    // can be watched.
-    class CallListener {
-    public:
-        virtual void onAddChatBar(engine::Node* parent, float x, float y, float yOffset, int type) = 0;
-        virtual void onRemoveChatBar() = 0;
-        virtual void onHideChatDialog() = 0;
-        virtual void onShowChatDialog(ChatDialogDelegate* /*chatListener*/, DialogNickNameDelegate* /*nickListener*/,
-                                      const engine::Size& /*layerSize*/, float /*top*/, float /*bottom*/,
-                                      int /*type*/) {}
-        virtual void onBackBtn() {}
-        virtual void onResetNickDialog() {}
-
-    protected:
-        ~CallListener() = default;
-    };
-
     // The local chat user. Saved with the save data, all but the channel.
     struct UserInfo {
         UserInfo();
@@ -199,32 +183,30 @@ public:
     // The manager, or null.
     static QVChatManagerImpl* GetChatManager();
 
-    // ---- the screens (interim) ----
-    static void AddChatBar(engine::Node* parent, float x, float y, float yOffset, int type);
+    // ---- the screens ----
+    // Rebuilds the ticker and adds it to the screen (x moves right on screens
+    // narrower than the design).
+    static void AddChatBar(engine::Node* parent, int x, int y0, int yOffset, int type);
     static void RemoveChatBar();
-    static void ShowChatBar() {}
-    static void HideChatBar() {}
-    // The full manager closes its window here.
+    static void ShowChatBar();
+    static void HideChatBar();
+    // Closes the window when it is open; the ticker shows again in any case.
     static void HideChatDialog();
-    // Neither the nick-name dialog nor the chat window is ever up here: the
-    // call is told to the call listener and answers false.
+    // The nick-name dialog closes, else the window; false when neither was
+    // open and the screen handles the key itself.
     static bool OnBackBtn();
-    // Opens nothing yet and answers false.
-    static bool ShowChatDialog(ChatDialogDelegate* chatListener, DialogNickNameDelegate* nickListener,
+    // The nick-name dialog while no nick name exists, else the window; true
+    // only when one was added to the screen (which then gives up its touches).
+    static bool ShowChatDialog(ChatDialogDelegate* chatHost, DialogNickNameDelegate* nickHost,
                                const engine::Size& layerSize, float top, float bottom, int type);
     static void ResetNickDialog();
-    // No window or dialog is ever up here.
-    static engine::Node* GetChatDialog() { return nullptr; }
-    static engine::Node* GetNickNameDialog() { return nullptr; }
-    static void CancelMenuTouches(engine::Node*) {}
+    static ChatDialog* GetChatDialog();
+    static DialogNickName* GetNickNameDialog();
+    static void CancelMenuTouches(engine::Node* node);
     static int GetChatDialogTag() { return kChatDialogTag; }
     static int GetNickNameDialogTag() { return kNickNameDialogTag; }
     static constexpr int kChatDialogTag = 14999;
     static constexpr int kNickNameDialogTag = 14998;
-
-    // Replaces the call listener; null for none. Rendering thread only.
-    static void setCallListener(CallListener* listener);
-    static CallListener* getCallListener();
 
 private:
     friend struct QVChatManagerTestAccess;
@@ -234,6 +216,15 @@ private:
     static void StoreQueue(std::shared_ptr<UIMessageQueue> queue);
     friend class QVChatManagerImpl;
     friend class QVChatCompo;
+    // A screen singleton that goes with its screen is forgotten, and stops
+    // being the manager's listener, as it is destroyed.
+    static void RegisterLoaders();
+    static void Forget(ChatDialog* dialog);
+    static void Forget(DialogNickName* dialog);
+    static void Forget(ChatFloatingBar* bar);
+    friend class ChatDialog;
+    friend class DialogNickName;
+    friend class ChatFloatingBar;
 };
 
 // Callers of GetSlangList use the index itself.

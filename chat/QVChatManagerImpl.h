@@ -51,6 +51,8 @@ public:
     void SetFloatingBarDelegate(QVChatManagerDelegate* delegate) {
         if (delegate) mFloatingBarDelegate = delegate;
     }
+    QVChatManagerDelegate* GetDialogDelegate() const { return mDialogDelegate; }
+    QVChatManagerDelegate* GetFloatingBarDelegate() const { return mFloatingBarDelegate; }
     void ClearDialogDelegate() { mDialogDelegate = nullptr; }
     void ClearFloatingBarDelegate() { mFloatingBarDelegate = nullptr; }
     void SetBaseCaller(engine::Node* node) { mBaseCaller = node; }

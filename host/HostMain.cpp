@@ -14,6 +14,7 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/EditBox.h"
 
 namespace host {
 
@@ -162,6 +163,15 @@ JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_GameRenderer_native
     } else if (keyCode == host::kKeycodeMenu) {
         host::postKey(host::KeyCode::Menu);
     }
+}
+
+// The keyboard of the edit box that has the focus: the text typed, the
+// return key, and the end of editing (confirmed), each in a later frame.
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_GameRenderer_nativeTypeText(JNIEnv* env, jobject,
+                                                                                       jstring text) {
+    engine::EditBoxHost::typeText(engine::JniHelper::toStdString(env, text, kTag, "nativeTypeText"));
+    engine::EditBoxHost::pressReturn();
+    engine::EditBoxHost::endEditing(true);
 }
 
 }  // extern "C"

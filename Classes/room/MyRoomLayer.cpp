@@ -5,6 +5,7 @@
 
 #include "AdmobManager.h"
 #include "AgitTutorial.h"
+#include "ChatButton.h"
 #include "DataManager.h"
 #include "MainMenuScene.h"
 #include "MyRoomGiftCollection.h"
@@ -327,20 +328,7 @@ void MyRoomLayer::openPopup(Node* popup, int tag) {
 // ---- chat ----
 
 void MyRoomLayer::onBtnChat(Object*) {
-    if (!QVChatManager::IsChatOn()) {
-        QVGameMsgBox::sharedInstance()->show(nullptr, 0, localized("notice").c_str(),
-                                             localized("str.chat.not.availalbe.message").c_str(),
-                                             localized("ok").c_str(), nullptr);
-        return;
-    }
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ccbResources/uiChat.plist");
-    SoundManager::sharedManager()->playFX(FX_BUTTON);
-    DataManager* dm = DataManager::sharedManager();
-    const bool korean = NoloUtil::getCurrentLanguageCode() == "ko";
-    QVChatManager::SetProperties(dm->getMaxChannel(), dm->getMaxUser(), "tumbleroo", korean ? "korea" : "others",
-                                 dm->messageFadeTime());
-    QVChatManager::SetUserGrade(dm->getUserGrade(), dm->getUserSelectedCostume());
-    if (QVChatManager::ShowChatDialog(this, this, getContentSize(), 20, 110, 2)) setTouchEnabled(false);
+    if (ChatButton::open(this, this, getContentSize())) setTouchEnabled(false);
 }
 
 // ---- badges ----

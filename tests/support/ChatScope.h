@@ -15,7 +15,11 @@ public:
             socketsBefore_ = sockets->clients().size();
         QVChatManager::Initialize(maxChannel, maxUser, "tumbleroo", domain, fadeTime);
     }
-    ~ChatScope() { QVChatManager::Finalize(); }
+    // The next scope starts with a player who has no nick name yet.
+    ~ChatScope() {
+        QVChatManager::Finalize();
+        QVChatManager::GetUserInfo() = QVChatManager::UserInfo();
+    }
     ChatScope(const ChatScope&) = delete;
     ChatScope& operator=(const ChatScope&) = delete;
 

@@ -83,4 +83,14 @@ engine::Texture* makeTexture(int width, int height, const std::function<engine::
     return ::testing::AssertionSuccess();
 }
 
+bool saveScreenshot(const std::string& name) {
+    const std::string shot = ::testing::TempDir() + name;
+    engine::Image image;
+    if (!engine::GLContext::current() || !engine::GLContext::current()->readPixels(image) ||
+        !image.saveToPNG(shot, false))
+        return false;
+    ::testing::Test::RecordProperty("screenshot", shot);
+    return true;
+}
+
 }  // namespace testsupport

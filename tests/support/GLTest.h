@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "engine/base/Geometry.h"
 #include "engine/render/GLContext.h"
@@ -44,6 +45,10 @@ protected:
 // straight-alpha colour the function gives for (x, y from the top), sampled
 // without filtering.
 engine::Texture* makeTexture(int width, int height, const std::function<engine::Color4B(int x, int y)>& colour);
+
+// Saves what is drawn into now as a PNG in the test's temporary folder and
+// records it as the test's "screenshot" property; false when it could not.
+bool saveScreenshot(const std::string& name);
 
 // Each channel within the tolerance.
 ::testing::AssertionResult colourNear(const engine::Color4B& got, const engine::Color4B& want, int tolerance = 3);

@@ -235,6 +235,29 @@ bool MenuItemSpriteLoader::onHandleProperty(Node* node, Node* parent, const std:
     return NodeLoader::onHandleProperty(node, parent, name, value, reader);
 }
 
+// ---- nine-slice picture ----
+
+Node* Scale9SpriteLoader::createNode(Node*, LayoutReader*) {
+    return Scale9Sprite::create();
+}
+
+bool Scale9SpriteLoader::onHandleProperty(Node* node, Node* parent, const std::string& name, const LayoutValue& value,
+                                          LayoutReader* reader) {
+    auto* sprite = dynamic_cast<Scale9Sprite*>(node);
+    if (!sprite) return NodeLoader::onHandleProperty(node, parent, name, value, reader);
+    if (name == "frame") {
+        // The picture's own size until a size is given.
+        if (SpriteFrame* frame = reader->spriteFrame(value.asString())) sprite->setSpriteFrame(frame);
+    } else if (name == "insets") {
+        sprite->setCapInsets(Rect(value.at(0), value.at(1), value.at(2), value.at(3)));
+    } else if (name == "preferredSize") {
+        sprite->setPreferredSize(value.asSize());
+    } else {
+        return NodeLoader::onHandleProperty(node, parent, name, value, reader);
+    }
+    return true;
+}
+
 // ---- control button ----
 
 Node* ControlButtonLoader::createNode(Node*, LayoutReader*) {

@@ -66,6 +66,7 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     registerNodeLoader("MenuItemImage", MenuItemImageLoader::create());
     registerNodeLoader("MenuItemSprite", MenuItemSpriteLoader::create());
     registerNodeLoader("ControlButton", ControlButtonLoader::create());
+    registerNodeLoader("Scale9Sprite", Scale9SpriteLoader::create());
     registerNodeLoader("ParticleSystem", ParticleSystemLoader::create());
     registerNodeLoader("File", FileLoader::create());
     // A hook may add hooks; walk by index over a list that can grow.

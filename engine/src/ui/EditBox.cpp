@@ -50,7 +50,7 @@ std::string EditBox::cut(const std::string& text) const {
     return utf8::encode(cps);
 }
 
-void EditBox::setText(const std::string& text) { text_ = cut(text); }
+void EditBox::setText(const std::string& text) { text_ = text; }
 
 void EditBox::setMaxLength(int characters) {
     maxLength_ = characters;

@@ -19,7 +19,6 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "QVChatManagerImpl.h"
-#include "support/ChatCallRecorder.h"
 #include "support/ChatListenerRecorder.h"
 #include "support/DataManagerReset.h"
 #include "support/LogCapture.h"

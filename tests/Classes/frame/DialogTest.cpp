@@ -11,7 +11,8 @@
 #include "engine/base/Random.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/textures/Texture.h"
-#include "support/ChatCallRecorder.h"
+#include "support/ChatScope.h"
+#include "support/ChatTestHost.h"
 #include "support/ClockScope.h"
 #include "support/LogCapture.h"
 
@@ -262,11 +263,18 @@ TEST_F(DialogTest, WithoutBackgroundOrPanelThoseStepsAreSkipped) {
 
 TEST_F(DialogTest, HandlersSoundFirstThenTellTheListenerOrCloseWithoutOne) {
     RecordingDialogDelegate listener;
-    ChatCallRecorder chat;
+    ChatScope chat(9999, 100, "others", 5);
     Dialog* dialog = openDialog();
     dialog->mDelegate = &listener;
     FrameDriver::advance(0.5f);
-    const int hiddenBefore = chat.hideChatDialogCount();
+    // A ticker hidden after the dialog opened stays hidden through its
+    // buttons: they close no chat window.
+    QVChatManager::AddChatBar(scene, 60, 640, 95, QVChatManager::CHAT_BAR_DEFAULT);
+    ChatFloatingBar* bar = chatBarOf(scene);
+    ASSERT_NE(bar, nullptr);
+    QVChatManager::HideChatBar();
+    Node* tickerRoot = bar->getChildByTag(ChatFloatingBar::kRootTag);
+    ASSERT_NE(tickerRoot, nullptr);
 
     gl.tap(Point(568, 160));
     ASSERT_EQ(listener.clicked.size(), 1u);
@@ -296,15 +304,22 @@ TEST_F(DialogTest, HandlersSoundFirstThenTellTheListenerOrCloseWithoutOne) {
     EXPECT_EQ(dialog->getParent(), nullptr);
     EXPECT_EQ(AudioEngine::getInstance()->calls("playEffect").size(), 2u);
     EXPECT_EQ(listener.clicked.size(), 1u);
-    EXPECT_EQ(chat.hideChatDialogCount(), hiddenBefore) << "only showing closes the chat";
+    EXPECT_FALSE(tickerRoot->isVisible()) << "only showing closes the chat";
+    QVChatManager::RemoveChatBar();
 }
 
 TEST_F(DialogTest, ShowingADialogClosesTheChatWindowAndAnImageDialogDoesNot) {
-    ChatCallRecorder chat;
-    openDialog();
-    EXPECT_EQ(chat.hideChatDialogCount(), 1);
+    ChatScope chat(9999, 100, "others", 5);
+    QVChatManager::UpdateUserName("Kim");
+    ChatTestHost* host = ChatTestHost::create();
+    scene->addChild(host, 10);
+    ASSERT_TRUE(host->press());
+    Ref<ChatDialog> window(QVChatManager::GetChatDialog());
     scene->addChild(read<ImageDialog>("ui/ui_imagedialog.ccbi"));
-    EXPECT_EQ(chat.hideChatDialogCount(), 1);
+    EXPECT_EQ(QVChatManager::GetChatDialog(), window.get()) << "an image dialog leaves the window";
+    openDialog();
+    EXPECT_EQ(QVChatManager::GetChatDialog(), nullptr);
+    EXPECT_EQ(window->getParent(), nullptr);
 }
 
 TEST_F(DialogTest, OpensWithABounceAndOnTabletsTheTaggedDialogShrinks) {

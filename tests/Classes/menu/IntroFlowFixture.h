@@ -12,7 +12,6 @@
 #include "IntroScene.h"
 #include "NoloUtil.h"
 #include "support/jvm/AdBridgeCalls.h"
-#include "support/ChatCallRecorder.h"
 #include "support/DataManagerReset.h"
 #include "support/FBUIBridgeScope.h"
 #include "support/PlayerAPIManagerTestAccess.h"
@@ -93,7 +92,6 @@ protected:
     engine::ReleasePool pool;
     std::unique_ptr<ResourceScope> resources;
     std::unique_ptr<AppDelegate> app;
-    ChatCallRecorder chat;
     testsupport::FBUIBridgeScope facebook;
     testsupport::AdBridgeCalls ads;
 };

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "ChatDialog.h"
 #include "Dialog.h"
+#include "DialogNickName.h"
 #include "ListPanelFixture.h"
 #include "QVChatManager.h"
 #include "support/ChatScope.h"
@@ -41,7 +43,6 @@ TEST_F(MainMenuDialogAnswersTest, EveryDialogTagAnswersThroughOneTable) {
         {"costume bought closed", MAINMENU_DIALOG_COSTUME_BOUGHT, false, MENU_IDLE, true},
         {"chat window clicked", QVChatManager::kChatDialogTag, true, MENU_IDLE, true},
         {"chat window closed", QVChatManager::kChatDialogTag, false, MENU_IDLE, false},
-        {"nick name clicked", QVChatManager::kNickNameDialogTag, true, MENU_IDLE, true},
         {"nick name closed", QVChatManager::kNickNameDialogTag, false, MENU_IDLE, true},
         {"untagged notice clicked", Node::kInvalidTag, true, MENU_IDLE, true},
         {"untagged notice closed", Node::kInvalidTag, false, MENU_IDLE, true},
@@ -56,7 +57,6 @@ TEST_F(MainMenuDialogAnswersTest, EveryDialogTagAnswersThroughOneTable) {
         layer->mPopup = Node::create();
         layer->mMenuState = MENU_DIALOG;
         layer->setTouchEnabled(false);
-        chat.clear();
         ads.clear();
         Ref<Node> keep(dialog);
         if (row.clicked)
@@ -76,12 +76,6 @@ TEST_F(MainMenuDialogAnswersTest, EveryDialogTagAnswersThroughOneTable) {
         if (touchesBack) {
             EXPECT_TRUE(layer->isTouchEnabled());
         }
-        if (row.tag == QVChatManager::kChatDialogTag && !row.clicked) {
-            EXPECT_TRUE(chat.called("HideChatDialog()"));
-        }
-        if (row.tag == QVChatManager::kNickNameDialogTag) {
-            EXPECT_TRUE(chat.called("ResetNickDialog()"));
-        }
         if (row.tag == MAINMENU_DIALOG_SETTINGS) {
             EXPECT_EQ(ads.called("showAd(banner)"), !row.clicked);
         }
@@ -89,20 +83,30 @@ TEST_F(MainMenuDialogAnswersTest, EveryDialogTagAnswersThroughOneTable) {
         layer->mPopup = nullptr;
     }
 
-    // The nick name's button saves with upload and opens the chat again.
+    // The real nick-name dialog and window: the name's button saves with
+    // upload and opens the window; the window's close hides it.
     ChatScope chatSetUp(9999, 100, "others", 5);
     QVChatManager::ChatOn(true);
-    Dialog* nick = Dialog::create();
-    nick->setTag(QVChatManager::kNickNameDialogTag);
-    layer->addChild(nick);
-    layer->mMenuState = MENU_DIALOG;
+    QVChatManager::GetUserInfo().identifier = 0;
+    layer->mMenuState = MENU_IDLE;
+    layer->setTouchEnabled(true);
+    layer->onBtnChat(nullptr);
+    Ref<DialogNickName> nick(QVChatManager::GetNickNameDialog());
+    ASSERT_NE(nick.get(), nullptr);
+    QVChatManager::UpdateUserName("Kim");
     const int stores = static_cast<int>(JavaSide::calls("QVGameProperty.setString").size());
-    chat.clear();
     layer->onDialogClicked(nick, 1);
     EXPECT_GT(static_cast<int>(JavaSide::calls("QVGameProperty.setString").size()), stores) << "saved";
-    bool reopened = false;
-    for (const std::string& call : chat.calls()) reopened = reopened || call.rfind("ShowChatDialog(", 0) == 0;
-    EXPECT_TRUE(reopened) << "the chat opens again";
+    EXPECT_EQ(QVChatManager::GetNickNameDialog(), nullptr);
+    EXPECT_EQ(nick->getParent(), nullptr);
+    Ref<ChatDialog> window(QVChatManager::GetChatDialog());
+    ASSERT_NE(window.get(), nullptr) << "the chat opens again";
+    layer->onDialogClose(window);
+    EXPECT_EQ(QVChatManager::GetChatDialog(), nullptr);
+    EXPECT_EQ(window->getParent(), nullptr);
+    EXPECT_TRUE(layer->isTouchEnabled());
+    EXPECT_EQ(layer->mMenuState, MENU_IDLE);
+    QVChatManager::ChatOn(false);
 
     // A popup that is no Dialog takes the default close.
     Node* popup = Node::create();

@@ -138,7 +138,11 @@ TEST_F(MenuTest, TheLayoutBindsEveryMemberHandlerTagAndTimeline) {
     EXPECT_FALSE(layer->getBtnMapEdit()->isVisible());
     EXPECT_EQ(layer->getIconNew()->getZOrder(), 6);
     EXPECT_EQ(layer->getLeftNode()->getZOrder(), 2);
-    EXPECT_TRUE(chat.called("AddChatBar(60,640,95,1)"));
+    // The ticker, at (60, 640 - 95) on a 16:9 screen.
+    ChatFloatingBar* bar = chatBarOf(layer);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getPosition(), Point(60, 545));
+    EXPECT_EQ(bar->getZOrder(), 99);
 }
 
 TEST_F(MenuTest, TheButtonModelFollowsTheShowOrder) {
@@ -454,7 +458,6 @@ TEST_F(MenuTest, BackKeyClosesWhatIsOpen) {
     layer->mMenuState = MENU_DIALOG;
     JavaSide::clearCalls();
     layer->onBackBtnClicked();
-    EXPECT_TRUE(chat.called("OnBackBtn()"));
     EXPECT_EQ(layer->mMenuState, MENU_DIALOG);
     EXPECT_TRUE(JavaSide::calls("QVGameMsgBox.showMsgBox").empty());
 
@@ -644,10 +647,9 @@ TEST_F(MenuTest, TheRoomCrossFadesAndTheEditorOpensAtOnceOnlyWhenIdle) {
     EXPECT_NE(dynamic_cast<CreateMapScene*>(Director::getInstance()->getRunningScene()), nullptr);
 }
 
-TEST_F(MenuTest, TheChatButtonAsksForTheWindowOrSaysTheChatIsOff) {
+TEST_F(MenuTest, TheChatButtonOpensTheNickNameDialogOrTheWindowOrSaysTheChatIsOff) {
     MainMenuLayer* layer = openMenu();
     ASSERT_NE(layer, nullptr);
-    ChatScope chatSetUp(1, 1, "x", 0);
     QVChatManager::ChatOn(false);
     JavaSide::clearCalls();
     layer->onBtnChat(nullptr);
@@ -656,9 +658,11 @@ TEST_F(MenuTest, TheChatButtonAsksForTheWindowOrSaysTheChatIsOff) {
     EXPECT_EQ(boxes[0].args[1], dm->getLocalizedString("str.chat.not.availalbe.message"));
     EXPECT_EQ(boxes[0].args[3], "0");
     EXPECT_EQ(layer->mMenuState, MENU_IDLE);
+    EXPECT_FALSE(chatUp());
 
+    // A fresh user gets the nick-name dialog in the middle of the menu.
     QVChatManager::ChatOn(true);
-    chat.clear();
+    QVChatManager::GetUserInfo().identifier = 0;
     layer->onBtnChat(nullptr);
     // The button hands the manager the settings and the player's grade first.
     const QVChatManager::ChatSettings& settings = QVChatManager::GetChatSettings();
@@ -669,29 +673,53 @@ TEST_F(MenuTest, TheChatButtonAsksForTheWindowOrSaysTheChatIsOff) {
     EXPECT_DOUBLE_EQ(settings.fadeTime, dm->messageFadeTime());
     EXPECT_EQ(QVChatManager::GetUserInfo().grade, dm->getUserGrade());
     EXPECT_EQ(QVChatManager::GetUserInfo().avatar, static_cast<unsigned>(dm->getUserSelectedCostume()));
-    EXPECT_EQ(chat.calls(), std::vector<std::string>{"ShowChatDialog(1136,640,20,110,2)"});
-    EXPECT_EQ(chat.chatListener(), static_cast<ChatDialogDelegate*>(layer));
-    EXPECT_EQ(chat.nickListener(), static_cast<DialogNickNameDelegate*>(layer));
     EXPECT_EQ(soundsOf(kButtonSound), 1u);
-    EXPECT_EQ(layer->mMenuState, MENU_IDLE) << "no window came up";
+    Ref<DialogNickName> nick(QVChatManager::GetNickNameDialog());
+    ASSERT_NE(nick.get(), nullptr);
+    EXPECT_EQ(layer->getChildByTag(QVChatManager::GetNickNameDialogTag()), nick.get());
+    EXPECT_EQ(nick->getPosition(), Point(568, 320));
+    EXPECT_EQ(layer->mMenuState, MENU_DIALOG);
+    EXPECT_FALSE(layer->isTouchEnabled());
+    // Its close gives the menu back.
+    static_cast<DialogNickNameDelegate*>(layer)->onDialogClose(nick);
+    EXPECT_EQ(QVChatManager::GetNickNameDialog(), nullptr);
+    EXPECT_EQ(nick->getParent(), nullptr);
+    EXPECT_EQ(layer->mMenuState, MENU_IDLE);
     EXPECT_TRUE(layer->isTouchEnabled());
+
+    // In Korean; the back key closes the dialog through the chat.
     NoloUtil::setCurrentLanguageCode("ko");
-    chat.clear();
     layer->onBtnChat(nullptr);
     EXPECT_EQ(QVChatManager::GetChatSettings().domain, "korea");
     NoloUtil::setCurrentLanguageCode("en");
+    ASSERT_NE(QVChatManager::GetNickNameDialog(), nullptr);
+    layer->onBackBtnClicked();
+    EXPECT_EQ(QVChatManager::GetNickNameDialog(), nullptr);
+    EXPECT_EQ(layer->getChildByTag(QVChatManager::GetNickNameDialogTag()), nullptr);
+    EXPECT_EQ(layer->mMenuState, MENU_IDLE);
 
-    // The chat window's close keeps it and gives the menu back.
-    Node* window = Node::create();
-    layer->addChild(window, 99, QVChatManager::GetChatDialogTag());
-    layer->mMenuState = MENU_DIALOG;
-    layer->setTouchEnabled(false);
-    chat.clear();
+    // Its OK with a name: saved, and the window comes 20 points below the top.
+    layer->onBtnChat(nullptr);
+    nick = QVChatManager::GetNickNameDialog();
+    ASSERT_NE(nick.get(), nullptr);
+    QVChatManager::UpdateUserName("Kim");
+    JavaSide::clearCalls();
+    static_cast<DialogNickNameDelegate*>(layer)->onDialogClicked(nick, 0);
+    EXPECT_EQ(nick->getParent(), nullptr);
+    EXPECT_FALSE(JavaSide::calls("QVGameProperty.setString").empty()) << "saved";
+    Ref<ChatDialog> window(QVChatManager::GetChatDialog());
+    ASSERT_NE(window.get(), nullptr);
+    EXPECT_EQ(layer->getChildByTag(QVChatManager::GetChatDialogTag()), window.get());
+    EXPECT_EQ(window->getPosition(), Point(568, 620));
+    EXPECT_EQ(layer->mMenuState, MENU_DIALOG);
+    EXPECT_FALSE(layer->isTouchEnabled());
+
+    // The window's close hides it and gives the menu back.
     layer->onDialogClose(window);
     EXPECT_EQ(layer->mMenuState, MENU_IDLE);
-    EXPECT_TRUE(chat.called("HideChatDialog()"));
+    EXPECT_EQ(QVChatManager::GetChatDialog(), nullptr);
+    EXPECT_EQ(window->getParent(), nullptr);
     EXPECT_TRUE(layer->isTouchEnabled());
-    EXPECT_EQ(window->getParent(), layer);
     QVChatManager::ChatOn(false);
 }
 
@@ -699,13 +727,13 @@ TEST_F(MenuTest, LeavingHidesTheChatAndAdsAtTheFadesStartThenGoesCleanly) {
     openMenu();
     ASSERT_NE(menu(), nullptr);
     EXPECT_EQ(AdmobManager::sharedManager()->getDelegate(), static_cast<AdmobDelegate*>(menu()));
-    chat.clear();
+    MainMenuLayer* leaving = menu();
+    ASSERT_NE(chatBarOf(leaving), nullptr);
     ads.clear();
     MyRoomScene* room = MyRoomScene::create();
     Director::getInstance()->replaceScene(NoloTransition_CrossFade::create(0.5f, room));
     launcherFrame();
-    EXPECT_TRUE(chat.called("RemoveChatBar()"));
-    EXPECT_TRUE(chat.called("HideChatDialog()"));
+    EXPECT_EQ(chatBarOf(leaving), nullptr) << "the ticker goes as the fade starts";
     EXPECT_TRUE(ads.called("hideAd(banner)"));
     EXPECT_EQ(AdmobManager::sharedManager()->getDelegate(), nullptr);
     launcherAdvance(0.6f);

@@ -35,10 +35,7 @@ protected:
     }
     std::vector<const char*> sheets() const override { return {"ccbResources/ui004.plist"}; }
     void screenshot(const std::string& name) {
-        const std::string shot = ::testing::TempDir() + name;
-        Image image;
-        ASSERT_TRUE(GLContext::current() && GLContext::current()->readPixels(image) && image.saveToPNG(shot, false));
-        RecordProperty("screenshot", shot);
+        ASSERT_TRUE(testsupport::saveScreenshot(name));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "engine/text/LabelTTF.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "support/jvm/AdBridgeCalls.h"
+#include "support/ChatTestHost.h"
 
 using namespace engine;
 using LayerAccess = GameLayerTestAccess;
@@ -25,19 +26,17 @@ protected:
         selectStage(kWorld01, 1);
         GameLayer* game = open();
         EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING);
-        chat.clear();
         JavaSide::clearCalls();
         clearPlayed();
         return game;
     }
-    std::vector<std::string> expectedChatCalls(const std::string& domain) const {
+    void expectChatSettings(const std::string& domain) const {
         // The settings and the grade go to the manager before the window is asked for.
         const QVChatManager::ChatSettings& settings = QVChatManager::GetChatSettings();
         EXPECT_EQ(settings.domain, domain);
         EXPECT_EQ(settings.maxChannel, dm->getMaxChannel());
         EXPECT_EQ(settings.maxUser, dm->getMaxUser());
         EXPECT_DOUBLE_EQ(settings.fadeTime, dm->messageFadeTime());
-        return {"ShowChatDialog(960,640,20,110,2)"};
     }
     LabelTTF* creatorLabel() const {
         return dynamic_cast<LabelTTF*>(Utils::getChildByTagRecursive(layer(), TAG_CREATOR_LABEL));
@@ -58,13 +57,15 @@ TEST_F(PlayButtonsTest, ChatOffTellsThePlayerAndDoesNothingElse) {
     game->onBtnChat(nullptr);
     auto boxes = JavaSide::calls("QVGameMsgBox.showMsgBox");
     ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].args[0], "Notice");
     EXPECT_EQ(boxes[0].args[1], "Chat is not available right now.");
     EXPECT_EQ(boxes[0].args[3], "0");
     auto buttons = JavaSide::calls("QVGameMsgBox.addBtn");
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_EQ(buttons[0].args[0], "OK");
-    EXPECT_TRUE(chat.calls().empty()) << ::testing::PrintToString(chat.calls());
+    EXPECT_FALSE(chatUp());
+    EXPECT_EQ(game->getChildByTag(QVChatManager::GetNickNameDialogTag()), nullptr);
     EXPECT_EQ(playedCount(FX_BUTTON), 0);
     EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING);
     EXPECT_TRUE(game->isTouchEnabled());
@@ -73,25 +74,49 @@ TEST_F(PlayButtonsTest, ChatOffTellsThePlayerAndDoesNothingElse) {
     EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING);
 }
 
-TEST_F(PlayButtonsTest, ChatOnAsksForTheWindow) {
+TEST_F(PlayButtonsTest, ChatOnOpensTheNickNameDialogThenTheWindow) {
     for (const char* language : {"en", "ko"}) {
         SCOPED_TRACE(language);
         NoloUtil::setCurrentLanguageCode(language);
+        QVChatManager::UpdateUserName("");
+        QVChatManager::GetUserInfo().identifier = 0;
         GameLayer* game = openPlain();
         SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ccbResources/uiChat.plist");
         ASSERT_FALSE(SpriteFrameCache::getInstance()->isSheetLoaded("ccbResources/uiChat.plist"));
         game->onBtnChat(nullptr);
         EXPECT_TRUE(SpriteFrameCache::getInstance()->isSheetLoaded("ccbResources/uiChat.plist"));
         EXPECT_EQ(playedCount(FX_BUTTON), 1);
-        EXPECT_EQ(chat.calls(), expectedChatCalls(std::string(language) == "ko" ? "korea" : "others"));
-        EXPECT_EQ(chat.chatListener(), static_cast<ChatDialogDelegate*>(game));
-        EXPECT_EQ(chat.nickListener(), static_cast<DialogNickNameDelegate*>(game));
+        expectChatSettings(std::string(language) == "ko" ? "korea" : "others");
         EXPECT_EQ(QVChatManager::GetUserInfo().grade, dm->getUserGrade());
         EXPECT_EQ(QVChatManager::GetUserInfo().avatar, static_cast<std::uint32_t>(dm->getUserSelectedCostume()));
-        // Nothing came up: the screen stays playable.
+        // No nick name yet: the dialog, in the middle of the 960-point layer.
+        Node* nick = game->getChildByTag(QVChatManager::GetNickNameDialogTag());
+        ASSERT_NE(nick, nullptr);
+        EXPECT_EQ(nick, QVChatManager::GetNickNameDialog());
+        EXPECT_EQ(nick->getPosition(), Point(480, 320));
+        EXPECT_FALSE(game->isTouchEnabled());
+        EXPECT_EQ(LayerAccess::gameState(game), STATE_DIALOG);
+        EXPECT_TRUE(JavaSide::calls("QVGameMsgBox.showMsgBox").empty());
+        // Its close hands play back.
+        static_cast<DialogNickNameDelegate*>(game)->onDialogClose(nick);
+        EXPECT_EQ(QVChatManager::GetNickNameDialog(), nullptr);
         EXPECT_TRUE(game->isTouchEnabled());
         EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING);
-        EXPECT_TRUE(JavaSide::calls("QVGameMsgBox.showMsgBox").empty());
+
+        // With a name the window comes, 20 points below the top.
+        QVChatManager::UpdateUserName("Kim");
+        game->onBtnChat(nullptr);
+        ChatDialog* window = QVChatManager::GetChatDialog();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(game->getChildByTag(QVChatManager::GetChatDialogTag()), window);
+        EXPECT_EQ(window->getPosition(), Point(480, 620));
+        EXPECT_EQ(window->GetHost(), static_cast<ChatDialogDelegate*>(game));
+        EXPECT_FALSE(game->isTouchEnabled());
+        // The play screen asks only while no window is up.
+        clearPlayed();
+        game->onBtnChat(nullptr);
+        EXPECT_EQ(QVChatManager::GetChatDialog(), window);
+        EXPECT_EQ(playedCount(FX_BUTTON), 0);
     }
 }
 
@@ -100,64 +125,80 @@ TEST_F(PlayButtonsTest, ChatAsksNothingOutsidePlay) {
     for (GameState state : {STATE_PAUSED, STATE_DIALOG, STATE_TUTORIAL, STATE_TEXTBOX, STATE_BACKGROUND}) {
         LayerAccess::gameState(game) = state;
         game->onBtnChat(nullptr);
-        EXPECT_TRUE(chat.calls().empty()) << state;
+        EXPECT_FALSE(chatUp()) << state;
     }
     LayerAccess::gameState(game) = STATE_PLAYING;
     LayerAccess::stageChangePending(game) = true;
     game->onBtnChat(nullptr);
-    EXPECT_TRUE(chat.calls().empty()) << "during a stage change";
+    EXPECT_FALSE(chatUp()) << "during a stage change";
     EXPECT_TRUE(JavaSide::calls("QVGameMsgBox.showMsgBox").empty());
 }
 
 TEST_F(PlayButtonsTest, TheChatsAnswersHandPlayBack) {
     GameLayer* game = openPlain();
-    enum Report { Close, Click };
-    struct Case {
-        Report report;
-        int tag;
-        std::vector<std::string> calls;
-        bool removed;
-        GameState state;
-        bool touches;
-    } cases[] = {
-        {Close, 14999, {"HideChatDialog()"}, false, STATE_PLAYING, true},
-        {Close, 14998, {"ResetNickDialog()"}, true, STATE_PLAYING, true},
-        {Close, 77, {}, true, STATE_PLAYING, false},
-        {Click, 14998, {"ResetNickDialog()"}, true, STATE_PLAYING, true},
-        {Click, 77, {}, true, STATE_DIALOG, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.report) + " " + std::to_string(c.tag));
+    // The window's close: it goes and play comes back.
+    QVChatManager::UpdateUserName("Kim");
+    game->onBtnChat(nullptr);
+    Ref<ChatDialog> window(QVChatManager::GetChatDialog());
+    ASSERT_NE(window.get(), nullptr);
+    static_cast<ChatDialogDelegate*>(game)->onDialogClose(window);
+    EXPECT_EQ(QVChatManager::GetChatDialog(), nullptr);
+    EXPECT_EQ(window->getParent(), nullptr);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING);
+    EXPECT_TRUE(game->isTouchEnabled());
+
+    // The nick-name dialog's OK: saved, forgotten, removed, and the button
+    // again, which now opens the window.
+    QVChatManager::GetUserInfo().identifier = 0;
+    game->onBtnChat(nullptr);
+    Ref<DialogNickName> nick(QVChatManager::GetNickNameDialog());
+    ASSERT_NE(nick.get(), nullptr);
+    QVChatManager::UpdateUserName("Kim");
+    JavaSide::clearCalls();
+    static_cast<DialogNickNameDelegate*>(game)->onDialogClicked(nick, 0);
+    EXPECT_EQ(nick->getParent(), nullptr);
+    EXPECT_EQ(QVChatManager::GetNickNameDialog(), nullptr);
+    EXPECT_EQ(userDataStores(), 1) << "saved";
+    ASSERT_NE(QVChatManager::GetChatDialog(), nullptr);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_DIALOG);
+    EXPECT_FALSE(game->isTouchEnabled());
+    QVChatManager::HideChatDialog();
+
+    // Anything else is only removed.
+    for (bool click : {false, true}) {
         Node* dialog = Node::create();
-        game->addChild(dialog, 99, c.tag);
+        game->addChild(dialog, 99, 77);
         LayerAccess::gameState(game) = STATE_DIALOG;
         game->setTouchEnabled(false);
-        chat.clear();
         JavaSide::clearCalls();
-        if (c.report == Close)
-            static_cast<ChatDialogDelegate*>(game)->onDialogClose(dialog);
-        else
+        if (click)
             static_cast<DialogNickNameDelegate*>(game)->onDialogClicked(dialog, 1);
-        std::vector<std::string> calls = c.calls;
-        if (c.report == Click && c.tag == 14998) {
-            const std::vector<std::string> again = expectedChatCalls("others");
-            calls.insert(calls.end(), again.begin(), again.end());
-        }
-        EXPECT_EQ(chat.calls(), calls);
-        EXPECT_EQ(dialog->getParent() == nullptr, c.removed);
-        EXPECT_EQ(LayerAccess::gameState(game), c.state);
-        EXPECT_EQ(game->isTouchEnabled(), c.touches);
-        EXPECT_EQ(userDataStores(), c.report == Click && c.tag == 14998 ? 1 : 0) << "saved";
-        if (dialog->getParent()) dialog->removeFromParent();
+        else
+            static_cast<ChatDialogDelegate*>(game)->onDialogClose(dialog);
+        EXPECT_EQ(dialog->getParent(), nullptr);
+        EXPECT_EQ(LayerAccess::gameState(game), click ? STATE_DIALOG : STATE_PLAYING);
+        EXPECT_FALSE(game->isTouchEnabled());
+        EXPECT_EQ(userDataStores(), 0);
+        EXPECT_FALSE(chatUp());
     }
 }
 
 TEST_F(PlayButtonsTest, TheBackKeyAsksTheChatFirst) {
     GameLayer* game = openPlain();
+    // Nothing up: the layer pauses.
     back();
-    ASSERT_FALSE(chat.calls().empty());
-    EXPECT_EQ(chat.calls().front(), "OnBackBtn()");
-    EXPECT_EQ(LayerAccess::gameState(game), STATE_BACKGROUND) << "the interim has nothing up: the layer pauses";
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_BACKGROUND);
+    back();
+    ASSERT_EQ(LayerAccess::gameState(game), STATE_PLAYING);
+
+    // The nick-name dialog takes the key and closes.
+    game->onBtnChat(nullptr);
+    ASSERT_NE(QVChatManager::GetNickNameDialog(), nullptr);
+    back();
+    EXPECT_EQ(QVChatManager::GetNickNameDialog(), nullptr);
+    EXPECT_EQ(game->getChildByTag(QVChatManager::GetNickNameDialogTag()), nullptr);
+    EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING);
+    EXPECT_TRUE(game->isTouchEnabled());
 }
 
 TEST_F(PlayButtonsTest, UserMadeMapsNameTheirCreator) {

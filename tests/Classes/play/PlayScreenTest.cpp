@@ -27,7 +27,7 @@
 #include "engine/ui/ControlButton.h"
 #include "engine/ui/Menu.h"
 #include "support/jvm/AdBridgeCalls.h"
-#include "support/ChatCallRecorder.h"
+#include "support/ChatTestHost.h"
 #include "support/jvm/PlayDriver.h"
 
 using namespace engine;
@@ -68,7 +68,6 @@ protected:
 
     // What the ad and chat managers are asked for during the test.
     testsupport::AdBridgeCalls adRecorder;
-    ChatCallRecorder chatRecorder;
 };
 
 TEST_F(PlayScreenTest, TheSceneRegistersItsLoadersAndBindsTheLayout) {
@@ -115,7 +114,12 @@ TEST_F(PlayScreenTest, EnteringSetsTheScreenUp) {
     EXPECT_EQ(SoundManager::sharedManager()->getCurrentBG(), -1) << "no music on the play screen";
     EXPECT_TRUE(game->isTouchEnabled());
     EXPECT_EQ(game->getTouchMode(), TouchMode::AllAtOnce);
-    EXPECT_TRUE(chatRecorder.called("AddChatBar(-25,640,85,1)")) << ::testing::PrintToString(chatRecorder.calls());
+    // The ticker over the play field, at (-25, 640 - 85).
+    ChatFloatingBar* bar = chatBarOf(game);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getPosition(), Point(-25, 555));
+    EXPECT_EQ(bar->getZOrder(), 99);
+    EXPECT_EQ(QVChatManager::GetChatManager()->GetFloatingBarDelegate(), bar);
     int menus = 0;
     for (Node* child : game->getChildren()) {
         if (!dynamic_cast<Menu*>(child)) continue;
@@ -471,11 +475,12 @@ TEST_F(PlayScreenTest, LeavingLetsEverythingGo) {
     cell->retain();
     const unsigned held = cell->referenceCount();
     adRecorder.clear();
-    chatRecorder.clear();
+    ASSERT_NE(chatBarOf(game), nullptr);
 
     Director::getInstance()->replaceScene(TransitionCrossFade::create(0.5f, Scene::create()));
     frame();
-    EXPECT_EQ(chatRecorder.calls(), (std::vector<std::string>{"RemoveChatBar()", "HideChatDialog()"}));
+    EXPECT_EQ(chatBarOf(game), nullptr) << "the ticker goes as the fade starts";
+    EXPECT_EQ(QVChatManager::GetChatManager()->GetFloatingBarDelegate(), nullptr);
     frames(40);
     EXPECT_EQ(adCalls(), (std::vector<std::string>{"hideAd(banner)", "hideAd(rewarded)", "hideAd(interstitial)"}));
     EXPECT_EQ(AdmobManager::sharedManager()->getDelegate(), nullptr);

@@ -17,7 +17,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "support/ChatCallRecorder.h"
+#include "support/ChatTestHost.h"
 #include "support/jvm/PlayDriver.h"
 
 // The play screen over the small play catalogue (tests/fixtures/gamedata/
@@ -93,5 +93,4 @@ protected:
     }
     static void clearPlayed() { engine::AudioEngine::getInstance()->clearCalls(); }
 
-    ChatCallRecorder chat;
 };

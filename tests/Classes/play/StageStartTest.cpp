@@ -64,8 +64,7 @@ TEST_F(StageStartTest, ScutepiWarnFirstWhileNothingElseMoves) {
     game->onRestart(nullptr);
     game->onBtnChat(nullptr);
     EXPECT_EQ(LayerAccess::resetCount(game), 0);
-    EXPECT_TRUE(chat.calls().empty() || chat.calls().back().rfind("AddChatBar", 0) == 0)
-        << ::testing::PrintToString(chat.calls());
+    EXPECT_FALSE(chatUp());
     back();
     frames(300);
     EXPECT_EQ(LayerAccess::warningTimeLeft(game), left);
@@ -104,7 +103,6 @@ TEST_F(StageStartTest, AStageLoadedInPlaceWarnsWithTheWorldStill) {
     EXPECT_EQ(LayerAccess::gameState(game), STATE_PLAYING) << "as the in-place change leaves it";
     EXPECT_TRUE(objectsPaused());
 
-    chat.clear();
     const Point at = LayerAccess::ball(game)->getPosition();
     TouchInjector touch;
     touch.began(0, Point(1000, 320));
@@ -114,7 +112,7 @@ TEST_F(StageStartTest, AStageLoadedInPlaceWarnsWithTheWorldStill) {
     game->onBtnChat(nullptr);
     EXPECT_EQ(LayerAccess::ball(game)->getPosition(), at);
     EXPECT_EQ(LayerAccess::resetCount(game), 0);
-    EXPECT_TRUE(chat.calls().empty()) << ::testing::PrintToString(chat.calls());
+    EXPECT_FALSE(chatUp());
 
     // A trip to the background wakes nothing.
     background();
@@ -197,9 +195,8 @@ TEST_F(StageStartTest, TheTypewriterCountsCodePoints) {
         EXPECT_EQ(playedCount(FX_TEXT1), c.sounds);
         EXPECT_EQ(LayerAccess::gameState(game), STATE_TEXTBOX);
         // The chat waits for the story too.
-        chat.clear();
         game->onBtnChat(nullptr);
-        EXPECT_TRUE(chat.calls().empty());
+        EXPECT_FALSE(chatUp());
     }
 }
 

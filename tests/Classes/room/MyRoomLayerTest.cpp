@@ -139,7 +139,10 @@ TEST_F(MyRoomLayerTest, EnteringLoadsTheSheetsPlaysTheRoomMusicAndLogsTheVisit) 
         EXPECT_NE(SpriteFrameCache::getInstance()->spriteFrameByName(frameName), nullptr) << frameName;
     EXPECT_EQ(AudioEngine::getInstance()->getCurrentMusic(), SoundManager::getBGFileName(BG_AGIT));
     EXPECT_TRUE(AudioEngine::getInstance()->isMusicLooping());
-    EXPECT_TRUE(chat.called("AddChatBar(60,640,135,1)")) << ::testing::PrintToString(chat.calls());
+    // The ticker, at (60, 640 - 135).
+    ChatFloatingBar* bar = chatBarOf(room());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getPosition(), Point(60, 505));
     const auto visits = webLogOf("agit_enter");
     ASSERT_EQ(visits.size(), 1u);
     EXPECT_NE(visits[0].find(R"([["gold","77"],["diamond","12"],["stage","stage.w1.s2"]])"), std::string::npos)
@@ -259,7 +262,7 @@ TEST_F(MyRoomLayerTest, AFirstVisitIsATutorialOnTheDefaultRoomUntilTheOverlayEnd
     EXPECT_EQ(overlay->getZOrder(), MyRoomLayer::kTutorialZOrder);
     EXPECT_EQ(dynamic_cast<AgitTutorial*>(overlay)->mDelegate, layer);
     EXPECT_FALSE(visible(ROOM_COUNTDOWN_TAG));
-    EXPECT_FALSE(chat.called("AddChatBar(60,640,135,1)"));
+    EXPECT_EQ(chatBarOf(layer), nullptr);
     EXPECT_TRUE(webLogOf("agit_enter").empty());
 
     back();
@@ -280,7 +283,7 @@ TEST_F(MyRoomLayerTest, AFirstVisitIsATutorialOnTheDefaultRoomUntilTheOverlayEnd
     EXPECT_EQ(timeLabel(), "00:30:00");
     second();
     EXPECT_EQ(timeLabel(), "00:29:59");
-    EXPECT_FALSE(chat.called("AddChatBar(60,640,135,1)")) << "no chat bar until the next visit";
+    EXPECT_EQ(chatBarOf(layer), nullptr) << "no chat bar until the next visit";
 }
 
 // ---- back key, close and home ----
@@ -300,6 +303,19 @@ TEST_F(MyRoomLayerTest, TheBackKeyClosesTheShareDialogThenThePopupThenGoesHome) 
     testsupport::launcherFrame();
     EXPECT_EQ(tagged(AGIT_SHARE_DIALOG_TAG), nullptr);
     EXPECT_EQ(layer->getCurrentPopup(), popup);
+    // The chat window over the popup goes first.
+    QVChatManager::ChatOn(true);
+    QVChatManager::UpdateUserName("Kim");
+    layer->onBtnChat(nullptr);
+    ASSERT_NE(QVChatManager::GetChatDialog(), nullptr);
+    testsupport::launcherAdvance(0.3f);  // its buttons answer after 0.2 s
+    back();
+    testsupport::launcherFrame();
+    EXPECT_EQ(QVChatManager::GetChatDialog(), nullptr);
+    EXPECT_EQ(layer->getChildByTag(QVChatManager::GetChatDialogTag()), nullptr);
+    EXPECT_TRUE(layer->isTouchEnabled());
+    EXPECT_EQ(layer->getCurrentPopup(), popup);
+    QVChatManager::ChatOn(false);
     back();
     testsupport::launcherFrame();
     EXPECT_EQ(layer->getCurrentPopup(), nullptr);
@@ -307,7 +323,6 @@ TEST_F(MyRoomLayerTest, TheBackKeyClosesTheShareDialogThenThePopupThenGoesHome) 
     back();
     testsupport::launcherFrame();
     EXPECT_TRUE(layer->isLeaving());
-    EXPECT_TRUE(chat.called("OnBackBtn()"));
 }
 
 TEST_F(MyRoomLayerTest, CloseReturnsFromADetailToItsCollectionAndOtherwiseToTheRoomView) {
@@ -360,7 +375,12 @@ TEST_F(MyRoomLayerTest, HomeCrossFadesToTheMainMenuAndTheChatGoesWhenTheExitStar
     loadCheckedAgo(60);
     MyRoomLayer* layer = openRoom();
     ASSERT_NE(layer, nullptr);
-    chat.clear();
+    QVChatManager::ChatOn(true);
+    QVChatManager::UpdateUserName("Kim");
+    layer->onBtnChat(nullptr);
+    Ref<ChatDialog> window(QVChatManager::GetChatDialog());
+    ASSERT_NE(window.get(), nullptr);
+    ASSERT_NE(chatBarOf(layer), nullptr);
     ads.clear();
     AudioEngine::getInstance()->reset();
     layer->onBtnHome(nullptr);
@@ -373,8 +393,10 @@ TEST_F(MyRoomLayerTest, HomeCrossFadesToTheMainMenuAndTheChatGoesWhenTheExitStar
         button = button || call.path == SoundManager::getFXFileName(FX_BUTTON);
     EXPECT_TRUE(button);
     testsupport::launcherFrame();
-    EXPECT_TRUE(chat.called("RemoveChatBar()"));
-    EXPECT_TRUE(chat.called("HideChatDialog()"));
+    EXPECT_EQ(chatBarOf(layer), nullptr) << "the ticker goes as the exit starts";
+    EXPECT_EQ(QVChatManager::GetChatDialog(), nullptr);
+    EXPECT_EQ(window->getParent(), nullptr);
+    QVChatManager::ChatOn(false);
     testsupport::launcherAdvance(0.4f);
     EXPECT_EQ(dynamic_cast<BaseScene*>(Director::getInstance()->getRunningScene()), nullptr) << "still fading";
     testsupport::launcherAdvance(0.2f);
@@ -400,19 +422,55 @@ TEST_F(MyRoomLayerTest, TheChatButtonSaysWhenTheChatIsOffAndOtherwiseAsksForTheW
     auto buttons = JavaSide::calls("QVGameMsgBox.addBtn");
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_EQ(buttons[0].args[0], dm->getLocalizedString("ok"));
-    EXPECT_FALSE(chat.called("ShowChatDialog(1136,640,20,110,2)"));
+    EXPECT_FALSE(chatUp());
+    EXPECT_TRUE(layer->isTouchEnabled());
 
     QVChatManager::ChatOn(true);
     for (const char* language : {"ko", "en"}) {
         NoloUtil::setCurrentLanguageCode(language);
-        chat.clear();
+        QVChatManager::GetUserInfo().identifier = 0;
         layer->onBtnChat(nullptr);
-        EXPECT_TRUE(chat.called("ShowChatDialog(1136,640,20,110,2)")) << ::testing::PrintToString(chat.calls());
-        EXPECT_EQ(chat.chatListener(), layer);
         EXPECT_EQ(QVChatManager::GetChatSettings().domain, std::string(language) == "ko" ? "korea" : "others");
         EXPECT_EQ(QVChatManager::GetChatSettings().appName, "tumbleroo");
-        EXPECT_TRUE(layer->isTouchEnabled()) << "the interim window opens nothing";
+        EXPECT_EQ(QVChatManager::GetUserInfo().grade, dm->getUserGrade());
+        // Without a nick name the dialog comes up in the middle of the room.
+        Ref<DialogNickName> nick(QVChatManager::GetNickNameDialog());
+        ASSERT_NE(nick.get(), nullptr) << language;
+        EXPECT_EQ(layer->getChildByTag(QVChatManager::GetNickNameDialogTag()), nick.get());
+        EXPECT_EQ(nick->getPosition(), Point(568, 320));
+        EXPECT_FALSE(layer->isTouchEnabled());
+        // Its own close gives the room back.
+        nick->OnClose(nullptr);
+        EXPECT_EQ(QVChatManager::GetNickNameDialog(), nullptr);
+        EXPECT_EQ(nick->getParent(), nullptr);
+        EXPECT_TRUE(layer->isTouchEnabled());
     }
+    NoloUtil::setCurrentLanguageCode("en");
+
+    // Its OK with a name: saved, and the window comes up for the room.
+    layer->onBtnChat(nullptr);
+    Ref<DialogNickName> nick(QVChatManager::GetNickNameDialog());
+    ASSERT_NE(nick.get(), nullptr);
+    QVChatManager::UpdateUserName("Kim");
+    JavaSide::clearCalls();
+    layer->onDialogClicked(nick, 0);
+    EXPECT_EQ(nick->getParent(), nullptr);
+    EXPECT_EQ(QVChatManager::GetNickNameDialog(), nullptr);
+    EXPECT_FALSE(JavaSide::calls("QVGameProperty.setString").empty()) << "saved";
+    Ref<ChatDialog> window(QVChatManager::GetChatDialog());
+    ASSERT_NE(window.get(), nullptr);
+    EXPECT_EQ(layer->getChildByTag(QVChatManager::GetChatDialogTag()), window.get());
+    EXPECT_EQ(window->GetHost(), static_cast<ChatDialogDelegate*>(layer));
+    EXPECT_EQ(window->getPosition(), Point(568, 620));
+    EXPECT_FALSE(layer->isTouchEnabled());
+
+    // The window's close (its buttons answer after 0.2 s) hides it and gives the room back.
+    testsupport::launcherAdvance(0.3f);
+    window->OnBtnClose(nullptr);
+    EXPECT_EQ(QVChatManager::GetChatDialog(), nullptr);
+    EXPECT_EQ(window->getParent(), nullptr);
+    EXPECT_TRUE(layer->isTouchEnabled());
+    QVChatManager::ChatOn(false);
 }
 
 // ---- badges ----

@@ -13,6 +13,8 @@
 #include "MyRoomShop.h"
 #include "MyRoomVisitorCollection.h"
 #include "MyRoomVisitorDetail.h"
+#include "ChatDialog.h"
+#include "DialogNickName.h"
 #include "QVChatManager.h"
 #include "TNKManager.h"
 #include "Utils.h"
@@ -20,6 +22,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
 #include "support/TouchInjector.h"
+#include "support/jvm/LauncherFrames.h"
 #include "support/jvm/RoomDriver.h"
 
 using namespace engine;
@@ -411,25 +414,31 @@ TEST_F(RoomInteractionsTest, FoodGoesToTheBowlAndAGoldPackLeavesTheShopOpen) {
 TEST_F(RoomInteractionsTest, TheChatsDialogsGiveTheRoomItsTouchesBack) {
     MyRoomLayer* layer = openWith(kRoom);
     ASSERT_NE(layer, nullptr);
-    Dialog* nick = Dialog::create();
-    nick->setTag(QVChatManager::GetNickNameDialogTag());
-    layer->addChild(nick);
-    layer->setTouchEnabled(false);
-    chat.clear();
+    QVChatManager::ChatOn(true);
+    QVChatManager::GetUserInfo().identifier = 0;
+    layer->onBtnChat(nullptr);
+    Ref<DialogNickName> nick(QVChatManager::GetNickNameDialog());
+    ASSERT_NE(nick.get(), nullptr);
+    EXPECT_FALSE(layer->isTouchEnabled());
+    // A name given: the dialog goes, the data is saved with upload and the
+    // window comes up in its place.
+    QVChatManager::UpdateUserName("Kim");
     JavaSide::clearCalls();
     layer->onDialogClicked(nick, 0);
+    testsupport::launcherFrame();
     EXPECT_EQ(nick->getParent(), nullptr);
-    EXPECT_TRUE(layer->isTouchEnabled());
-    EXPECT_TRUE(chat.called("ResetNickDialog()"));
+    EXPECT_EQ(QVChatManager::GetNickNameDialog(), nullptr);
     EXPECT_GE(uploads(), 1);
+    Ref<ChatDialog> window(QVChatManager::GetChatDialog());
+    ASSERT_NE(window.get(), nullptr);
+    EXPECT_FALSE(layer->isTouchEnabled());
 
-    Node* window = Node::create();
-    window->setTag(QVChatManager::GetChatDialogTag());
-    layer->setTouchEnabled(false);
-    chat.clear();
+    // The window's close hides it and gives the room its touches back.
     layer->onDialogClose(window);
-    EXPECT_TRUE(chat.called("HideChatDialog()"));
+    EXPECT_EQ(QVChatManager::GetChatDialog(), nullptr);
+    EXPECT_EQ(window->getParent(), nullptr);
     EXPECT_TRUE(layer->isTouchEnabled());
+    QVChatManager::ChatOn(false);
 }
 
 TEST_F(RoomInteractionsTest, TheShareRewardAndTheOfferWallRefreshTheBalances) {

@@ -94,7 +94,10 @@ TEST_F(MineLayerTest, TheLayoutBindsEveryMemberAndStartsTheFirstStep) {
     EXPECT_FALSE(layer->getPauseNode()->isVisible());
     EXPECT_FALSE(layer->getDiaEffectNode()->isVisible()) << "weight 1";
     EXPECT_FALSE(layer->getTouchEffectNode()->isVisible());
-    EXPECT_TRUE(chat.called("AddChatBar(60,640,95,1)"));
+    // The ticker, at (60, 640 - 95).
+    ChatFloatingBar* bar = chatBarOf(layer);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getPosition(), Point(60, 545));
     auto* continueLabel = dynamic_cast<LabelTTF*>(
         Utils::getChildByTagRecursive(layer, 2004)->getChildByTag(MineLayer::kContinueLabelTag));
     ASSERT_NE(continueLabel, nullptr);
@@ -235,15 +238,44 @@ TEST_F(MineLayerTest, ChatHintsAndLeaving) {
     const auto boxes = JavaSide::calls("QVGameMsgBox.showMsgBox");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].args[1], dm->getLocalizedString("str.chat.not.availalbe.message"));
+    EXPECT_FALSE(chatUp());
     QVChatManager::ChatOn(true);
-    chat.clear();
-    const float before = layer->getVisit()->elapsed();
+
+    // Without a nick name the dialog comes up; its close gives the mine back.
+    QVChatManager::GetUserInfo().identifier = 0;
     layer->onBtnChat(nullptr);
-    EXPECT_EQ(chat.calls(), std::vector<std::string>{"ShowChatDialog(1136,640,20,110,2)"});
     EXPECT_EQ(QVChatManager::GetChatSettings().appName, "tumbleroo");
+    Ref<DialogNickName> nick(QVChatManager::GetNickNameDialog());
+    ASSERT_NE(nick.get(), nullptr);
+    EXPECT_EQ(layer->getChildByTag(QVChatManager::GetNickNameDialogTag()), nick.get());
+    EXPECT_FALSE(layer->isTouchEnabled());
+    nick->OnClose(nullptr);
+    EXPECT_EQ(QVChatManager::GetNickNameDialog(), nullptr);
+    EXPECT_EQ(nick->getParent(), nullptr);
     EXPECT_TRUE(layer->isTouchEnabled());
+
+    // Its OK with a name: saved, and the window comes up while the clock runs on.
+    layer->onBtnChat(nullptr);
+    nick = QVChatManager::GetNickNameDialog();
+    ASSERT_NE(nick.get(), nullptr);
+    QVChatManager::UpdateUserName("Kim");
+    JavaSide::clearCalls();
+    const float before = layer->getVisit()->elapsed();
+    layer->onDialogClicked(nick, 0);
+    EXPECT_EQ(nick->getParent(), nullptr);
+    EXPECT_FALSE(JavaSide::calls("QVGameProperty.setString").empty()) << "saved";
+    Ref<ChatDialog> window(QVChatManager::GetChatDialog());
+    ASSERT_NE(window.get(), nullptr);
+    EXPECT_EQ(layer->getChildByTag(QVChatManager::GetChatDialogTag()), window.get());
+    EXPECT_EQ(window->GetHost(), static_cast<ChatDialogDelegate*>(layer));
+    EXPECT_FALSE(layer->isTouchEnabled());
     launcherAdvance(0.5f);
     EXPECT_GT(layer->getVisit()->elapsed(), before) << "the clock runs on";
+    // The back key closes the window and gives the mine back.
+    layer->onBackBtnClicked();
+    EXPECT_EQ(QVChatManager::GetChatDialog(), nullptr);
+    EXPECT_EQ(window->getParent(), nullptr);
+    EXPECT_TRUE(layer->isTouchEnabled());
     QVChatManager::ChatOn(false);
 
     // The hint changes every 5 s by a draw mod 3.
@@ -253,11 +285,11 @@ TEST_F(MineLayerTest, ChatHintsAndLeaving) {
     launcherAdvance(5.0f);
     EXPECT_EQ(layer->getMentionLabel()->getString(), dm->getLocalizedString("msg_mine_text3"));
 
-    chat.clear();
+    ASSERT_NE(chatBarOf(layer), nullptr);
     ads.clear();
     Director::getInstance()->replaceScene(TransitionCrossFade::create(0.5f, Scene::create()));
     launcherFrame();
-    EXPECT_TRUE(chat.called("RemoveChatBar()"));
+    EXPECT_EQ(chatBarOf(layer), nullptr) << "the ticker goes as the fade starts";
     EXPECT_TRUE(ads.called("hideAd(banner)"));
     EXPECT_EQ(AdmobManager::sharedManager()->getDelegate(), nullptr);
 }

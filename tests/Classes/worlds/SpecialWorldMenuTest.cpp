@@ -289,7 +289,6 @@ TEST_F(SpecialWorldMenuTest, NarrowScreensMoveTheEdgeGroupsInAndEnteringSetsUpCh
     } cases[] = {{1024, 768, (1136 - 1024 * 640.f / 768) / 2}, {2400, 1080, 0}, {1136, 640, 0}};
     for (const Case& c : cases) {
         useFrame(c.width, c.height);
-        chat.clear();
         ads.clear();
         SpecialWorldMenuLayer* layer = openSpecialMenu();
         ASSERT_NE(layer, nullptr);
@@ -298,7 +297,10 @@ TEST_F(SpecialWorldMenuTest, NarrowScreensMoveTheEdgeGroupsInAndEnteringSetsUpCh
         EXPECT_NEAR(layer->getRightNode()->getPositionX(), -c.margin, 0.01f) << c.width;
         EXPECT_EQ(layer->getLeftNode()->getZOrder(), 2);
         EXPECT_NEAR(layer->getScrollView()->getPositionX(), c.margin, 0.01f);
-        EXPECT_TRUE(chat.called("AddChatBar(60,640,95,1)"));
+        // The ticker, at (60, 640 - 95) from the visible part's left edge.
+        ChatFloatingBar* bar = chatBarOf(layer);
+        ASSERT_NE(bar, nullptr) << c.width;
+        EXPECT_EQ(bar->getPosition(), Point(static_cast<float>(static_cast<int>(60 + c.margin)), 545)) << c.width;
         EXPECT_EQ(AdmobManager::sharedManager()->getDelegate(), static_cast<AdmobDelegate*>(layer));
         EXPECT_EQ(ads.called("showAd(banner)"), AdmobManager::sharedManager()->availableAd("banner"));
     }
@@ -438,7 +440,7 @@ TEST_F(SpecialWorldMenuTest, TheBackButtonPlaysTheTimelineThenTheMainMenuCrossFa
 
 TEST_F(SpecialWorldMenuTest, TheBackKeyGoesToTheFirstOfTransitionShopDialogChatThenBack) {
     useWorlds({mine("M")});
-    enum Up { kTransition, kShop, kDialog, kNothing };
+    enum Up { kTransition, kShop, kDialog, kChat, kNothing };
     struct Case {
         const char* what;
         Up up;
@@ -447,7 +449,8 @@ TEST_F(SpecialWorldMenuTest, TheBackKeyGoesToTheFirstOfTransitionShopDialogChatT
         {"entering", kTransition, false, false, true},
         {"the shop open", kShop, false, false, false},
         {"the entry dialog up", kDialog, false, false, false},
-        {"nothing up: the chat declines, then back", kNothing, false, false, true},
+        {"the chat window up", kChat, false, false, false},
+        {"nothing up: back", kNothing, false, false, true},
     };
     for (const Case& c : cases) {
         SpecialWorldMenuLayer* layer = openSpecialMenu();
@@ -455,12 +458,24 @@ TEST_F(SpecialWorldMenuTest, TheBackKeyGoesToTheFirstOfTransitionShopDialogChatT
         if (c.up == kTransition) layer->mInTransition = true;
         if (c.up == kShop) layer->onBuy(nullptr);
         if (c.up == kDialog) layer->onWorldClick(worldButton("M"));
-        chat.clear();
+        if (c.up == kChat) {
+            QVChatManager::ChatOn(true);
+            QVChatManager::UpdateUserName("Kim");
+            layer->onBtnChat(nullptr);
+            ASSERT_NE(QVChatManager::GetChatDialog(), nullptr);
+            launcherAdvance(0.3f);  // its buttons answer after 0.2 s
+        }
         layer->onBackBtnClicked();
         EXPECT_EQ(layer->mShopPanel.get() != nullptr, c.shopAfter) << c.what;
         EXPECT_EQ(layer->enterMineDialog() != nullptr, c.dialogAfter) << c.what;
         EXPECT_EQ(layer->mInTransition, c.leaving) << c.what;
-        EXPECT_EQ(chat.called("OnBackBtn()"), c.up == kNothing) << c.what;
+        EXPECT_FALSE(chatUp()) << c.what;
+        if (c.up == kChat) {
+            // The window's close reached the screen, which is usable again.
+            EXPECT_FALSE(layer->mPopupOpen);
+            EXPECT_TRUE(layer->isTouchEnabled());
+            QVChatManager::ChatOn(false);
+        }
         EXPECT_EQ(childOf<TouchConsumeLayer>(layer) != nullptr, c.up == kNothing) << c.what;
     }
 }
@@ -481,7 +496,7 @@ TEST_F(SpecialWorldMenuTest, TheChatButtonAsksForTheWindowOrSaysTheChatIsOff) {
     QVChatManager::ChatOn(true);
     for (bool korean : {false, true}) {
         NoloUtil::setCurrentLanguageCode(korean ? "ko" : "en");
-        chat.clear();
+        QVChatManager::GetUserInfo().identifier = 0;
         layer->onBtnChat(nullptr);
         const QVChatManager::ChatSettings& settings = QVChatManager::GetChatSettings();
         EXPECT_EQ(settings.maxChannel, dm->getMaxChannel());
@@ -491,48 +506,49 @@ TEST_F(SpecialWorldMenuTest, TheChatButtonAsksForTheWindowOrSaysTheChatIsOff) {
         EXPECT_DOUBLE_EQ(settings.fadeTime, dm->messageFadeTime());
         EXPECT_EQ(QVChatManager::GetUserInfo().grade, dm->getUserGrade());
         EXPECT_EQ(QVChatManager::GetUserInfo().avatar, static_cast<unsigned>(dm->getUserSelectedCostume()));
-        EXPECT_EQ(chat.calls(), std::vector<std::string>{"ShowChatDialog(1136,640,20,110,2)"});
-        EXPECT_EQ(chat.chatListener(), static_cast<ChatDialogDelegate*>(layer));
-        EXPECT_EQ(chat.nickListener(), static_cast<DialogNickNameDelegate*>(layer));
-        // No window came up: the screen stays usable.
+        // Without a nick name the dialog comes up and holds the screen.
+        Ref<DialogNickName> nick(QVChatManager::GetNickNameDialog());
+        ASSERT_NE(nick.get(), nullptr);
+        EXPECT_EQ(layer->getChildByTag(QVChatManager::GetNickNameDialogTag()), nick.get());
+        EXPECT_FALSE(layer->isTouchEnabled());
+        EXPECT_TRUE(layer->mPopupOpen);
+        // Its own close tells the screen, which takes its touches back.
+        nick->OnClose(nullptr);
+        EXPECT_EQ(QVChatManager::GetNickNameDialog(), nullptr);
+        EXPECT_EQ(nick->getParent(), nullptr);
         EXPECT_TRUE(layer->isTouchEnabled());
         EXPECT_FALSE(layer->mPopupOpen);
     }
     NoloUtil::setCurrentLanguageCode("en");
 
-    // The chat window's close keeps the window for the manager.
-    Node* window = Node::create();
-    layer->addChild(window, 99, QVChatManager::GetChatDialogTag());
-    layer->mPopupOpen = true;
-    layer->setTouchEnabled(false);
-    chat.clear();
-    layer->onDialogClose(window);
-    EXPECT_TRUE(chat.called("HideChatDialog()"));
-    EXPECT_TRUE(layer->isTouchEnabled());
-    EXPECT_FALSE(layer->mPopupOpen);
-    EXPECT_EQ(window->getParent(), layer);
-
-    // The nick-name dialog's answer: saved, then the chat steps again.
-    Node* nick = Node::create();
-    layer->addChild(nick, 99, QVChatManager::GetNickNameDialogTag());
-    layer->mPopupOpen = true;
-    layer->setTouchEnabled(false);
-    chat.clear();
+    // The nick-name dialog's answer: saved, then the window comes up for the screen.
+    layer->onBtnChat(nullptr);
+    Ref<DialogNickName> nick(QVChatManager::GetNickNameDialog());
+    ASSERT_NE(nick.get(), nullptr);
+    QVChatManager::UpdateUserName("Kim");
+    JavaSide::clearCalls();
     layer->onDialogClicked(nick, 0);
-    EXPECT_EQ(chat.calls(), (std::vector<std::string>{"ResetNickDialog()", "ShowChatDialog(1136,640,20,110,2)"}));
     EXPECT_EQ(nick->getParent(), nullptr);
+    EXPECT_EQ(QVChatManager::GetNickNameDialog(), nullptr);
+    EXPECT_FALSE(JavaSide::calls("QVGameProperty.setString").empty()) << "saved";
+    Ref<ChatDialog> window(QVChatManager::GetChatDialog());
+    ASSERT_NE(window.get(), nullptr);
+    EXPECT_EQ(layer->getChildByTag(QVChatManager::GetChatDialogTag()), window.get());
+    EXPECT_EQ(window->GetHost(), static_cast<ChatDialogDelegate*>(layer));
+    EXPECT_FALSE(layer->isTouchEnabled());
+    EXPECT_TRUE(layer->mPopupOpen);
+    // While it is up the button opens nothing more.
+    layer->onBtnChat(nullptr);
+    EXPECT_EQ(QVChatManager::GetChatDialog(), window.get());
+
+    // The window's close hides it and gives the screen back.
+    layer->onDialogClose(window);
+    EXPECT_EQ(QVChatManager::GetChatDialog(), nullptr);
+    EXPECT_EQ(window->getParent(), nullptr);
     EXPECT_TRUE(layer->isTouchEnabled());
     EXPECT_FALSE(layer->mPopupOpen);
 
-    // Its close, and any other dialog's.
-    Node* nickAgain = Node::create();
-    layer->addChild(nickAgain, 99, QVChatManager::GetNickNameDialogTag());
-    layer->mPopupOpen = true;
-    chat.clear();
-    layer->onDialogClose(nickAgain);
-    EXPECT_EQ(chat.calls(), std::vector<std::string>{"ResetNickDialog()"});
-    EXPECT_EQ(nickAgain->getParent(), nullptr);
-    EXPECT_FALSE(layer->mPopupOpen);
+    // Any other dialog's close.
     Node* other = Node::create();
     layer->addChild(other);
     layer->mPopupOpen = true;
@@ -550,12 +566,19 @@ TEST_F(SpecialWorldMenuTest, LeavingHidesChatAndAdsAndAGrantAfterwardsReachesNob
     layer->onFreeDiamond(nullptr);
     ASSERT_EQ(TNKManager::sharedManager()->delegate, static_cast<TNKDelegate*>(layer));
     layer->onTnkPurchaseItem();  // a refresh still pending when the screen goes
-    chat.clear();
+    QVChatManager::ChatOn(true);
+    QVChatManager::UpdateUserName("Kim");
+    layer->onBtnChat(nullptr);
+    Ref<ChatDialog> window(QVChatManager::GetChatDialog());
+    ASSERT_NE(window.get(), nullptr);
+    ASSERT_NE(chatBarOf(layer), nullptr);
     ads.clear();
     Director::getInstance()->replaceScene(TransitionCrossFade::create(0.5f, Scene::create()));
     launcherFrame();
-    EXPECT_TRUE(chat.called("RemoveChatBar()"));
-    EXPECT_TRUE(chat.called("HideChatDialog()"));
+    EXPECT_EQ(chatBarOf(layer), nullptr) << "the ticker goes as the fade starts";
+    EXPECT_EQ(QVChatManager::GetChatDialog(), nullptr);
+    EXPECT_EQ(window->getParent(), nullptr);
+    QVChatManager::ChatOn(false);
     EXPECT_TRUE(ads.called("hideAd(banner)"));
     EXPECT_EQ(AdmobManager::sharedManager()->getDelegate(), nullptr);
     EXPECT_EQ(TNKManager::sharedManager()->delegate, nullptr);

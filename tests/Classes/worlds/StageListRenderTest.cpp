@@ -29,12 +29,9 @@ protected:
     GLRenderer* gl() const { return static_cast<GLRenderer*>(Director::getInstance()->getRenderer()); }
     Color4B pixel(const Point& at) const { return gl()->readPixel(static_cast<int>(at.x), static_cast<int>(at.y)); }
     void screenshot(const std::string& name) {
-        const std::string shot = ::testing::TempDir() + name;
-        Image image;
-        ASSERT_TRUE(GLContext::current() && GLContext::current()->readPixels(image) && image.saveToPNG(shot, false));
-        RecordProperty("screenshot", shot);
+        ASSERT_TRUE(testsupport::saveScreenshot(name));
         Image saved;
-        ASSERT_TRUE(saved.initWithFile(shot));
+        ASSERT_TRUE(saved.initWithFile(::testing::TempDir() + name));
         EXPECT_EQ(saved.getWidth(), 1136);
         EXPECT_EQ(saved.getHeight(), 640);
     }

@@ -15,7 +15,7 @@
 #include "engine/ui/Alert.h"
 #include "support/jvm/AdBridgeCalls.h"
 #include "support/DataManagerReset.h"
-#include "support/ChatCallRecorder.h"
+#include "support/ChatTestHost.h"
 #include "support/jvm/LauncherFrames.h"
 #include "support/jvm/PlayDriver.h"
 
@@ -44,9 +44,9 @@ public:
 // The main menu as the game opens it: everything PlayTest sets up (content
 // pack, catalogue, the title's loader table and sheets, the frame size), a
 // save text of the test's choosing, then a MainMenuScene and frames run as
-// the launcher runs them. The interim chat and ad managers' calls are
-// written down. useRecordingMenu() puts RecordingMenu in the real layer's
-// place for one test.
+// the launcher runs them, with the chat set up as the title sets it up. The
+// ad bridge's calls are written down. useRecordingMenu() puts RecordingMenu
+// in the real layer's place for one test.
 class MenuTest : public PlayTest {
 protected:
     void SetUp() override {
@@ -119,7 +119,6 @@ protected:
     RecordingMenu* recordingMenu() const { return dynamic_cast<RecordingMenu*>(menu()); }
     AnimatingButton* button(const std::string& id) const { return menu() ? menu()->worldButtonFor(id) : nullptr; }
 
-    ChatCallRecorder chat;
     testsupport::AdBridgeCalls ads;
     bool recording = false;
 };

@@ -5,7 +5,7 @@
 
 #include "MyRoomLayer.h"
 #include "support/jvm/AdBridgeCalls.h"
-#include "support/ChatCallRecorder.h"
+#include "support/ChatTestHost.h"
 #include "support/jvm/PlayDriver.h"
 
 namespace testsupport {
@@ -14,7 +14,8 @@ namespace testsupport {
 // pack, catalogue, the title's loaders "Dialog", "Effect" and "Loading", the
 // frame size, log capture), a save text of the test's choosing, both clocks
 // at a chosen "now", then a MyRoomScene and frames as the launcher runs
-// them. The interim chat and ad managers' calls are written down.
+// them, with the chat set up as the title sets it up. The ad bridge's
+// calls are written down.
 class RoomTest : public PlayTest {
 protected:
     void SetUp() override;
@@ -52,7 +53,6 @@ protected:
 
     static constexpr const char* kNow = "20140815143005";
 
-    ChatCallRecorder chat;
     testsupport::AdBridgeCalls ads;
 };
 

@@ -135,6 +135,16 @@ public:
                           LayoutReader* reader) override;
 };
 
+// Nine-slice pictures: "frame", "insets" ([x, y, w, h], the centre part in
+// the picture's points; zeros: the middle third), "preferredSize".
+class Scale9SpriteLoader : public NodeLoader {
+public:
+    static Scale9SpriteLoader* create() { return createAutoreleased<Scale9SpriteLoader>(); }
+    Node* createNode(Node* parent, LayoutReader* reader) override;
+    bool onHandleProperty(Node* node, Node* parent, const std::string& name, const LayoutValue& value,
+                          LayoutReader* reader) override;
+};
+
 // "title", "titleColor", "font", "fontSize", "bg", "bgHighlighted",
 // "bgDisabled", "preferredSize", "zoomOnTouchDown".
 class ControlButtonLoader : public NodeLoader {

@@ -82,7 +82,8 @@ public:
     void setDelegate(EditBoxDelegate* delegate) { delegate_ = delegate; }
     EditBoxDelegate* getDelegate() const { return delegate_; }
 
-    // Cut to the maximum length (in characters) when one is set.
+    // As given: the maximum length limits what the keyboard types, as on the
+    // phone, not what the screen shows (a channel field shows "Channel 42").
     void setText(const std::string& text);
     const std::string& getText() const { return text_; }
     void setPlaceHolder(const std::string& text) { placeholder_ = text; }

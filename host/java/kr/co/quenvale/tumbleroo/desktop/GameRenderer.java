@@ -35,4 +35,6 @@ public final class GameRenderer {
     public native void nativeTouchesCancel(int id, float x, float y);
 
     public native void nativeKeyDown(int keyCode);
+    /** Types into the focused edit box, then the return key and the end of editing. */
+    public native void nativeTypeText(String text);
 }

@@ -199,6 +199,13 @@ public final class Launcher {
                 return null;
             case "msgbox":
                 return addMsgBoxAnswer(frame, line);
+            case "type": {
+                String rest = line.replaceFirst("^\\S+\\s+type\\s*", "");
+                if (!rest.startsWith("\"") || rest.indexOf('"', 1) != rest.length() - 1)
+                    return "type takes \"TEXT\"";
+                events.add(new Event(frame, "type", 0, 0, 0, rest.substring(1, rest.length() - 1), null));
+                return null;
+            }
             default:
                 return "unknown command " + kind;
         }
@@ -308,6 +315,9 @@ public final class Launcher {
                         break;
                     case "msgbox":
                         desktop.msgBoxes.script(new MessageBoxes.Answer(e.id, e.text, e.tag));
+                        break;
+                    case "type":
+                        renderer.nativeTypeText(e.text);
                         break;
                     default:
                         break;
