@@ -33,6 +33,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/textures/SpriteFrameCache.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Alert.h"
 
 using namespace engine;
@@ -94,6 +95,18 @@ void raise(Node* node, int z) {
 }
 
 }  // namespace
+
+void MainMenuLayer::addPanelBackground(Node* panel, const Size& size, const Point& position) {
+    Scale9Sprite* background = Scale9Sprite::createWithSpriteFrameName("bg_request.png");
+    if (!background) {
+        log(LogLevel::Warn, kTag, "no frame bg_request.png");
+        background = Scale9Sprite::create();
+    }
+    background->setContentSize(size);
+    background->setAnchorPoint(Point(0.5f, 0.5f));
+    background->setPosition(position);
+    panel->addChild(background);
+}
 
 Sprite* MainMenuLayer::frameSprite(const std::string& name) {
     if (Sprite* sprite = Sprite::createWithSpriteFrameName(name)) return sprite;

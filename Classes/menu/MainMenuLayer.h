@@ -188,6 +188,9 @@ public:
     // A sprite of the frame; a missing frame is logged and drawn as nothing,
     // so the rest of what uses it is still built.
     static engine::Sprite* frameSprite(const std::string& name);
+    // The panels' nine-slice background ("bg_request.png", an empty one when
+    // the sheet lacks it), centred at the point.
+    static void addPanelBackground(engine::Node* panel, const engine::Size& size, const engine::Point& position);
     // The shops' common panel: the dimmed backing, the background picture at
     // double size at (0, backgroundY) and the localised title at titleY.
     static engine::Node* createShopPanel(const char* backgroundFrame, const std::string& titleKey, float titleY,

@@ -114,15 +114,7 @@ void MainMenuLayer::buildFriendsPanel(MainMenuState state) {
     dim->setPosition(Point(-568, -568));
     panel->addChild(dim);
 
-    Scale9Sprite* background = Scale9Sprite::createWithSpriteFrameName("bg_request.png");
-    if (!background) {
-        log(LogLevel::Warn, kTag, "no frame bg_request.png");
-        background = Scale9Sprite::create();
-    }
-    background->setContentSize(Size(924, 604));
-    background->setAnchorPoint(Point(0.5f, 0.5f));
-    background->setPosition(Point(0, 0));
-    panel->addChild(background);
+    addPanelBackground(panel, Size(924, 604), Point(0, 0));
 
     if (LabelTTF* title = makeLabel(localized(spec.titleKey), 60, Size(960, 60), Color3B(0, 0, 0))) {
         title->setPosition(Point(0, 250));

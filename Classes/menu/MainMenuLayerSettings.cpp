@@ -188,12 +188,7 @@ Node* MainMenuLayer::createTextPanel(const std::string& title, const std::string
     dim->setPosition(Point(0, 0));
     panel->addChild(dim);
 
-    Scale9Sprite* background = Scale9Sprite::createWithSpriteFrameName("bg_request.png");
-    if (!background) background = Scale9Sprite::create();
-    background->setContentSize(Size(808, 528));
-    background->setAnchorPoint(Point(0.5f, 0.5f));
-    background->setPosition(Point(568, 320));
-    panel->addChild(background);
+    addPanelBackground(panel, Size(808, 528), Point(568, 320));
 
     if (LabelTTF* heading = LabelTTF::create(title, Utils::getFontName(), 65, Size(800, 0), TextAlignment::Center,
                                              VerticalTextAlignment::Center)) {

@@ -238,15 +238,7 @@ void MainMenuLayer::showAskFriendPanel() {
     dim->setPosition(Point(-568, -320));
     panel->addChild(dim);
 
-    Scale9Sprite* background = Scale9Sprite::createWithSpriteFrameName("bg_request.png");
-    if (!background) {
-        log(LogLevel::Warn, kTag, "no frame bg_request.png");
-        background = Scale9Sprite::create();
-    }
-    background->setContentSize(Size(693, 604));
-    background->setAnchorPoint(Point(0.5f, 0.5f));
-    background->setPosition(Point(0, 0));
-    panel->addChild(background);
+    addPanelBackground(panel, Size(693, 604), Point(0, 0));
 
     if (LabelTTF* title = makeLabel(localized("title_ask_friends"), 40, Size(960, 60), Color3B(0, 0, 0))) {
         title->setPosition(Point(0, 255));
