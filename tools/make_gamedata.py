@@ -309,10 +309,13 @@ def room_objects():
         ("window1", obj("window1", "Round Window", "둥근 창문", "category1", "gold", 0, [3], [(290, 170)])),
         ("rug1", obj("rug1", "Soft Rug", "푹신한 깔개", "category2", "gold", 0, [5], [(568, 560)])),
         ("table1", obj("table1", "Small Table", "작은 탁자", "category2", "gold", 0, [4], [(760, 470)])),
+        # The room tutorial gives sofa3 from the first cell of its tab and
+        # points at the visitor it seats on slot 10, its figure centred at
+        # (708, 308) in the scene.
+        ("sofa3", obj("sofa3", "Long Sofa", "긴 소파", "category2", "diamond", 30, [10, 11],
+                      [(708, 402), (820, 400)], weight=1.5)),
         ("sofa1", obj("sofa1", "Red Sofa", "빨간 소파", "category2", "gold", 120, [7, 8], [(330, 450), (900, 450)],
                       weight=1.2)),
-        ("sofa3", obj("sofa3", "Long Sofa", "긴 소파", "category2", "diamond", 30, [10, 11],
-                      [(450, 400), (820, 400)], weight=1.5)),
         ("lamp1", obj("lamp1", "Tall Lamp", "키 큰 전등", "category3", "gold", 80, [9], [(1010, 360)])),
         ("shelf1", obj("shelf1", "Book Shelf", "책장", "category3", "gold", 150, [12, 13, 14],
                        [(130, 330), (230, 300), (860, 250)])),
@@ -472,6 +475,13 @@ def frame_lists(catalogue):
     add("agit009", "agit_mark_gift2.png", 28, 28)
     add("agit009", "agit_badge_new.png", 28, 28)
     add("agit009", "agit_bubble.png", 220, 80)
+    # The room tutorial's overlay and its closing effect
+    # (content/ui/ui_myroom_tutorial.ccbi, content/effect/effect_tutorial_end.ccbi).
+    add("agit009", "agit_tutorial_character.png", 150, 200)
+    add("agit009", "agit_tutorial_bubble.png", 500, 130)
+    add("agit009", "agit_tutorial_next.png", 36, 36)
+    add("agit009", "agit_tutorial_finger.png", 56, 72)
+    add("agit009", "agit_tutorial_end.png", 240, 240)
     # The shop, its cells and the slot chooser (Classes/room/MyRoomShop.cpp,
     # RoomItemCell.cpp, ItemPlaceMenu.cpp and their layouts).
     add("agit005", "agit_shop_bg.png", 960, 460)
