@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "AgitTutorial.h"
+#include "BoxedNumber.h"
 #include "DataManager.h"
 #include "Effect.h"
 #include "MyRoomShop.h"
@@ -336,4 +337,179 @@ TEST_F(AgitTutorialTest, TheShopPhasesServeTheCookieAndSeatBoraOnTheSofaForFree)
     EXPECT_NEAR(bora->getPositionX(), 708, 1);
     EXPECT_NEAR(bora->getPositionY(), 308, 1);
     EXPECT_EQ(room()->getCurrentPopup(), nullptr) << "the shop closed";
+}
+
+// ---- the gift box's tutorial gift ----
+
+TEST_F(AgitTutorialTest, Phase21PutsOneGoldGiftFromBoraIntoAnEmptyBoxOnly) {
+    for (bool prefilled : {false, true}) {
+        SCOPED_TRACE(prefilled ? "pre-filled box" : "empty box");
+        ASSERT_NE(openTutorial(), nullptr);
+        walkTo(20);
+        Array* box = dm->getRemainingGiftInBox();
+        EXPECT_TRUE(!box || box->count() == 0) << "nothing in the box before";
+        if (prefilled) {
+            Array* entries = Array::create();
+            RoomGiftEntry* diamonds = RoomGiftEntry::create();
+            diamonds->setObject(String::create("bo"), "uid");
+            diamonds->setObject(String::create("table1"), "itemId");
+            diamonds->setObject(BoxedNumber::create(static_cast<int>(ROOM_GIFT_DIAMOND)), "type");
+            diamonds->setObject(BoxedNumber::create(2), "amount");
+            diamonds->setObject(Bool::create(false), "missed");
+            entries->addObject(diamonds);
+            dm->addRemaningGiftInBox(entries);
+        }
+        walkTo(21);
+        box = dm->getRemainingGiftInBox();
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->count(), 1u);
+        auto* gift = dynamic_cast<Dictionary*>(box->objectAtIndex(0));
+        ASSERT_NE(gift, nullptr);
+        auto text = [gift](const char* key) {
+            auto* s = dynamic_cast<String*>(gift->objectForKey(key));
+            return s ? s->str() : "?";
+        };
+        auto number = [gift](const char* key) {
+            auto* n = dynamic_cast<BoxedNumber*>(gift->objectForKey(key));
+            return n ? n->getIntValue() : -1;
+        };
+        if (prefilled) {
+            EXPECT_EQ(text("uid"), "bo");
+            EXPECT_EQ(number("type"), ROOM_GIFT_DIAMOND);
+        } else {
+            EXPECT_EQ(text("uid"), "bora");
+            EXPECT_EQ(text("itemId"), "sofa1");
+            EXPECT_EQ(number("type"), ROOM_GIFT_GOLD);
+            EXPECT_EQ(number("amount"), 100);
+            auto* missed = dynamic_cast<Bool*>(gift->objectForKey("missed"));
+            ASSERT_NE(missed, nullptr);
+            EXPECT_FALSE(missed->getValue());
+        }
+        Director::getInstance()->reset();
+    }
+}
+
+// ---- the end ----
+
+TEST_F(AgitTutorialTest, TheClosingAnimationThenTheFirstTapEndsTheTutorialAndLetsTheTapThrough) {
+    ASSERT_NE(openTutorial(), nullptr);
+    walkTo(23);
+    Ref<AgitTutorial> t(overlay());
+    AnimationManager* timeline = AnimationManager::fromNode(t);
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->getRunningSequenceName(), "finish");
+    auto effect = [&t]() -> Node* {
+        for (Node* child : t->getChildren())
+            if (dynamic_cast<Effect*>(child)) return child;
+        return nullptr;
+    };
+    EXPECT_EQ(effect(), nullptr);
+    for (int i = 0; i < 120 && timeline->getRunningSequenceName() == "finish"; ++i) launcherFrame();
+    EXPECT_EQ(timeline->getRunningSequenceName(), "repeat");
+    Node* end = effect();
+    ASSERT_NE(end, nullptr) << "the end of \"finish\" adds the effect";
+    EXPECT_EQ(end->getPosition(), Point(510, 390));
+    EXPECT_EQ(end->getZOrder(), 10);
+
+    // "next" shows before "repeat" has completed once: its tap only hides it.
+    ASSERT_TRUE(waitForPrompt());
+    ASSERT_TRUE(t->isWaitingForNext());
+    ASSERT_FALSE(t->isEndReady());
+    tapAt(kAnywhere);
+    EXPECT_FALSE(shown(t->getNextImage()));
+    EXPECT_EQ(overlay(), t.get());
+    EXPECT_TRUE(room()->isTutorialRunning());
+    tapAt(kAnywhere);
+    EXPECT_EQ(overlay(), t.get()) << "nothing more until \"repeat\" has completed";
+    for (int i = 0; i < 300 && !t->isEndReady(); ++i) launcherFrame();
+    ASSERT_TRUE(t->isEndReady());
+    EXPECT_TRUE(room()->isTutorialRunning());
+
+    // The ending tap goes on to the button beneath it.
+    Node* popup = room()->getCurrentPopup();
+    const bool expanded = room()->isMenuExpanded();
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    tapAt(Point(1061, 619));
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(t->getParent(), nullptr);
+    EXPECT_FALSE(touches->isRegistered(static_cast<TouchDelegate*>(t.get())));
+    EXPECT_FALSE(room()->isTutorialRunning());
+    EXPECT_FALSE(dm->getShowTutorial());
+    EXPECT_EQ(dynamic_cast<BoxedNumber*>(roomData()->objectForKey("show_tutorial"))->getIntValue(), 0);
+    if (popup)
+        EXPECT_EQ(room()->getCurrentPopup(), nullptr) << "the close button took the tap";
+    else
+        EXPECT_EQ(room()->isMenuExpanded(), expanded) << "the room toggled its menu and the toggle took the tap";
+    Node* countdown = tagged(ROOM_COUNTDOWN_TAG);
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_TRUE(countdown->isVisible());
+    testsupport::launcherAdvance(1.05f);
+    EXPECT_EQ(room()->getTimeLabel()->getString(), "00:30:00");
+    testsupport::launcherAdvance(1.f);
+    EXPECT_EQ(room()->getTimeLabel()->getString(), "00:29:59");
+
+    // Gone for good: no touch reaches it.
+    const std::size_t tested = log.count("AgitTutorial> mIsWaitingForTouch");
+    tapAt(kAnywhere);
+    EXPECT_EQ(log.count("AgitTutorial> mIsWaitingForTouch"), tested);
+
+    // The next entry is an ordinary visit.
+    MyRoomLayer* again = openRoom();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->isTutorialRunning());
+    EXPECT_EQ(again->getChildByTag(ROOM_TUTORIAL_TAG), nullptr);
+    EXPECT_TRUE(dm->didBuyRoomItem("sofa3"));
+}
+
+// ---- other screens ----
+
+// The targets follow the room's own buttons: on a narrow screen the room's
+// right column moves in, in the wide view the whole layout is centred.
+TEST_F(AgitTutorialTest, TheTargetsFollowTheRoomsButtonsOnEveryScreen) {
+    struct Case {
+        float width, height;
+        float sideShift;   // S0 to S5 move left by it
+        float touchShift;  // every rectangle is tested this far right
+    } cases[] = {
+        {1136, 640, 0, 0},
+        {1024, 768, (1136.f - 1024.f * 640.f / 768.f) / 2.f, 0},  // 141.33
+        {1280, 640, 0, 72},
+        {2316, 1200, 0, 0},  // 1.93: no wide view, nothing centred
+        {1650, 1000, 40, 0},  // 1.65: the room moves its column 40 in
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        useFrame(c.width, c.height);
+        AgitTutorial* t = openTutorial();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->isNarrowScreen(), c.sideShift > 0);
+        EXPECT_NEAR(t->getScreenOffset(), c.sideShift, 0.01f);
+        EXPECT_NEAR(t->getTouchOffset(), c.touchShift, 0.01f);
+        EXPECT_NEAR(room()->getOffset().x, c.touchShift, 0.01f);
+        ASSERT_NE(room()->getRightNode(), nullptr);
+        EXPECT_NEAR(room()->getRightNode()->getPositionX(), -c.sideShift, 0.01f) << "the room's own shift";
+        for (int i = 0; i < AgitTutorial::kPhaseCount; ++i) {
+            const Rect design = AgitTutorial::designRect(i);
+            const bool side = design.origin.x >= 1011;
+            Rect moved = design;
+            if (side) moved.origin.x -= c.sideShift;
+            EXPECT_NEAR(t->getPhases()[i].rect.origin.x, moved.origin.x, 0.01f) << i;
+            EXPECT_EQ(t->getPhases()[i].rect.origin.y, design.origin.y) << i;
+            EXPECT_NEAR(t->touchRect(i).origin.x, moved.origin.x + c.touchShift, 0.01f) << i;
+        }
+        walkTo(1);
+        EXPECT_TRUE(room()->isMenuExpanded()) << "the tap at the target's centre reached the side-menu button";
+        ASSERT_TRUE(waitForPrompt());
+        // The finger at the overlay's own place, over the shop button.
+        EXPECT_NEAR(t->getFingerImage()->getPositionX(), 1033 - c.sideShift + 30 + 40, 0.01f);
+        if (c.width == 1024) {
+            EXPECT_NEAR(t->getPhases()[1].rect.origin.x, 891.67f, 0.01f);
+            EXPECT_NEAR(t->getFingerImage()->getPositionX(), 961.67f, 0.01f);
+        }
+        answer();
+        EXPECT_NE(shop(), nullptr) << "the tap reached the shop button";
+        EXPECT_TRUE(log.contains(Utils::stringFormat("AgitTutorial> device rect.%f %f", c.width, c.height)));
+        Director::getInstance()->reset();
+        log.clear();
+    }
 }
