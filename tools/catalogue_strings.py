@@ -44,7 +44,7 @@ TUTORIAL_LINES = [
     ("Now tap the camera|to take a photo.", "이제 카메라를 눌러서|사진을 찍어 봐."),
     ("Tap Bora's mark|to choose her.", "보라의 표시를 눌러서|보라를 골라."),
     ("Tap inside the frame|to take the photo.", "틀 안을 눌러서|사진을 찍어."),
-    ("Nice photo!|Tap the button up there to go on.", "멋진 사진이야!|위의 버튼을 눌러서 계속해."),
+    ("Nice photo!|Now tap the menu button again.", "멋진 사진이야!|이제 메뉴 버튼을 다시 눌러 봐."),
     ("Bora left you some gold too.|Tap the gift box.", "보라가 골드도 두고 갔어.|선물함을 눌러 봐."),
     ("Tap Take All|to get your gifts.", "모두 받기를 눌러서|선물을 받아."),
     ("That's all!|Enjoy your room.", "이게 다야!|방을 즐겨 봐."),
