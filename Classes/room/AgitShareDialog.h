@@ -64,7 +64,16 @@ public:
     static std::string shareImageBase();
     static std::string shareLink();
 
+    // ---- for tests ----
     engine::Sprite* getPicture() const { return mPicture; }
+    engine::LabelTTF* getTitleLabel() const { return mTitleLabel; }
+    engine::LabelTTF* getSubtitleLabel() const { return mSubtitleLabel; }
+    engine::Sprite* getLightImage() const { return mLightImage; }
+    engine::Sprite* getPhotoFrame() const { return mPhotoFrame; }
+    engine::LabelTTF* getFBBtnTitle() const { return mFBBtnTitle; }
+    engine::LabelTTF* getTWBtnTitle() const { return mTWBtnTitle; }
+    engine::LabelTTF* getKABtnTitle() const { return mKABtnTitle; }
+    engine::MenuItem* getKakaoBtn() const { return mKakaoBtn; }
     const std::string& getShareImageName() const { return mShareImageName; }
 
     // Not owned; set by the creator for SHARE_NEW_VISITOR and SHARE_NEW_GIFT only.
