@@ -276,3 +276,31 @@ TEST_F(GiftCollectionTest, TheDetailShowsTheGiftMarksItSeenAndSharesItWithoutRew
     EXPECT_EQ(share->getZOrder(), MyRoomLayer::kShareDialogZOrder);
     EXPECT_EQ(dm->getUserDiamond(), diamonds);
 }
+
+TEST_F(GiftCollectionTest, APopupsOwnCloseGoesThroughTheRoomOnlyWhenItIsTheOpenOne) {
+    MyRoomLayer* layer = openWith(R"("received_gifts":["bo"])");
+    ASSERT_NE(layer, nullptr);
+    MyRoomGiftCollection* collection = openCollection(layer);
+    ASSERT_NE(collection, nullptr);
+    layer->onGiftCollectionClick("bo");
+    auto* detail = dynamic_cast<MyRoomGiftDetail*>(layer->getCurrentPopup());
+    ASSERT_NE(detail, nullptr);
+    // The open detail closes as the room's close button closes it: the
+    // collection beneath comes back.
+    detail->onClose(nullptr);
+    EXPECT_EQ(detail->getParent(), nullptr);
+    EXPECT_EQ(layer->getCurrentPopup(), collection);
+    EXPECT_TRUE(collection->isMenuItemsEnabled());
+
+    // One that is not the room's open popup only takes itself away.
+    auto* stray = dynamic_cast<MyRoomGiftDetail*>(Utils::readNodeFromLayoutFile("ui/ui_myroom_gift_detail.ccbi", 568, 250));
+    ASSERT_NE(stray, nullptr);
+    layer->getRootDialog()->addChild(stray);
+    stray->onClose(nullptr);
+    EXPECT_EQ(stray->getParent(), nullptr);
+    EXPECT_EQ(layer->getCurrentPopup(), collection);
+
+    collection->onClose(nullptr);
+    EXPECT_EQ(collection->getParent(), nullptr);
+    EXPECT_EQ(layer->getCurrentPopup(), nullptr);
+}
