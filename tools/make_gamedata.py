@@ -494,6 +494,22 @@ def frame_lists(catalogue):
         add("agit005", "agit_tab_%d_on.png" % tab, 150, 60)
     add("agit005", "agit_btn_slot.png", 64, 64)
     add("agit005", "agit_place_title.png", 320, 48)
+    # The gift box, the gift collection with its detail and the share dialog
+    # (Classes/room/MyRoomMessage.cpp, VisitorMessageCell.cpp, GiftCell.cpp,
+    # MyRoomGiftCollection.cpp, MyRoomGiftDetail.cpp, AgitShareDialog.cpp and
+    # their layouts); the gold and diamond marks are the room's icons.
+    add("agit005", "agit_popup_bg.png", 1000, 500)
+    add("agit005", "agit_btn_receive.png", 240, 64)
+    add("agit005", "agit_message_cell_bg.png", 920, 160)
+    add("agit005", "agit_gift_cell_bg.png", 210, 250)
+    add("agit005", "agit_pic_found.png", 160, 160)
+    add("agit005", "agit_pic_unknown.png", 160, 160)
+    add("agit005", "agit_btn_share_gift.png", 220, 60)
+    add("agit005", "agit_share_bg.png", 900, 440)
+    add("agit005", "agit_share_light.png", 300, 300)
+    add("agit005", "agit_share_photo_frame.png", 300, 220)
+    for target in ("fb", "tw", "ka"):
+        add("agit005", "agit_btn_share_%s.png" % target, 340, 70)
     return sheets
 
 

@@ -6,11 +6,16 @@
                             "mBubbleImage" and the bubble's text "mCommentLabel"
     roomobject/<uid>.ccbi   the animated objects (ANIMATED_OBJECTS): the object's picture
                             with a short looping timeline, drawn in place of the plain picture
+    ccbResources/agit_share_friend_<uid>.png, ccbResources/agit_share_present_<uid>.png
+                            every catalogue visitor's share pictures (placeholders drawn as
+                            make_sheets.py draws its frames), written to the picture folder
+                            when the visitor or its gift is shared
 
 Usage: make_room_content.py --out DIR [--catalogue FILE]
 
 Deterministic; files are only rewritten when their content changes. It
-shares the layout writer of make_stage_content.py. Python 3's standard
+shares the layout writer of make_stage_content.py and the placeholder
+drawing of make_sheets.py. Python 3's standard
 library only.
 """
 
@@ -20,6 +25,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_sheets import draw, png  # noqa: E402
 from make_stage_content import ROOT, layout_text, seq, write_if_changed  # noqa: E402
 
 # Room objects drawn from a layout file of their own.
@@ -47,11 +53,24 @@ def object_layout(obj):
     return {"root": {"class": "Node", "children": [picture]}, "sequences": [sway]}
 
 
+SHARE_PICTURE_SIZE = (240, 180)
+
+
+def share_picture(name):
+    width, height = SHARE_PICTURE_SIZE
+    pixels = bytearray(width * height * 4)
+    draw(pixels, width, name, 0, 0, width, height)
+    return png(width, height, pixels)
+
+
 def outputs(catalogue):
     files = {}
     visitors = catalogue["room_visitor"]
     for uid in visitors["order"]:
         files["visitor/%s.ccbi" % uid] = layout_text(visitor_layout(uid, visitors["data"][uid])).encode("utf-8")
+        for kind in ("friend", "present"):
+            name = "agit_share_%s_%s.png" % (kind, uid)
+            files["ccbResources/" + name] = share_picture(name)
     objects = catalogue["room_object"]
     for uid in ANIMATED_OBJECTS:
         files["roomobject/%s.ccbi" % uid] = layout_text(object_layout(objects["data"][uid])).encode("utf-8")

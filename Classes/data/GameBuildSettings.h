@@ -38,6 +38,9 @@ inline constexpr const char* CPC_ALLOW_WORDS[] = {"moon", "star"};
 // costume pictures the hell board is given (scheme included, no trailing "/").
 inline constexpr const char* kShareContentHost = "https://content.quenvale.co.kr";
 
+// The link host of the room's share posts (scheme included, no trailing "/").
+inline constexpr const char* kShareLinkHost = "https://link.quenvale.co.kr";
+
 // The game's share link, the page the diamond shop's Facebook and
 // KakaoStory posts point to.
 inline constexpr const char* kShareLink = "https://tumbleroo.quenvale.co.kr";

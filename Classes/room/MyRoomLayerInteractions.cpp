@@ -2,10 +2,13 @@
 // the details over the collections, the food bowl, wiggling objects, the
 // slot chooser with its purchases, the room's dialogs, the shop's choices,
 // the balances and the offer wall.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "AdmobManager.h"
+#include "AgitShareDialog.h"
 #include "BoxedNumber.h"
 #include "DataManager.h"
 #include "ItemPlaceMenu.h"
@@ -26,6 +29,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/input/Touch.h"
 
 using namespace engine;
@@ -117,6 +121,80 @@ void MyRoomLayer::onBtnMessage(Object*) {
     box->setData(mGiftList);
 }
 
+void MyRoomLayer::closeRoomPopup(Node* popup) {
+    auto* room = dynamic_cast<MyRoomLayer*>(BaseLayer::getRunningLayer());
+    if (room && popup && room->mCurrentPopup == popup) {
+        room->onBtnClose(nullptr);
+        return;
+    }
+    removeLater(popup);
+}
+
+void MyRoomLayer::onReceiveAllGift() {
+    onBtnClose(nullptr);
+    if (!mGiftList || mGiftList->count() == 0) return;
+    DataManager* dm = DataManager::sharedManager();
+    SoundManager::sharedManager()->playFX(FX_GOAL);
+    Array* asked = dm->getShareAskedVisitorGiftList();
+    std::vector<std::string> newGifts;
+
+    // Each entry leaves the saved box just before its grant, so the grant's
+    // own save holds it granted and gone together: a payout cut short pays
+    // nothing twice.
+    std::vector<Ref<Object>> entries(mGiftList->begin(), mGiftList->end());
+    for (const Ref<Object>& object : entries) {
+        const RoomGiftEntryFields entry = MyRoomMessage::readEntry(object);
+        if (Array* box = dm->getRemainingGiftInBox()) box->removeObject(object);
+        const char* typeName = "";
+        switch (entry.type) {
+            case ROOM_GIFT_GOLD:
+                dm->gainGold(entry.amount, false);
+                typeName = "GOLD";
+                break;
+            case ROOM_GIFT_DIAMOND:
+                dm->gainDiamond(entry.amount, false);
+                typeName = "DIAMOND";
+                break;
+            case ROOM_GIFT_VISITOR_GIFT:
+                dm->gainVisitorGift(entry.uid, false);
+                typeName = "GIFT";
+                // Without a catalogue record there is no picture to share.
+                if (dm->getRoomVisitorByUid(entry.uid) && !Utils::arrayContainsString(asked, entry.uid) &&
+                    std::find(newGifts.begin(), newGifts.end(), entry.uid) == newGifts.end())
+                    newGifts.push_back(entry.uid);
+                break;
+            default:
+                break;
+        }
+        const std::string amount = std::to_string(entry.amount);
+        QVGameWebLog::sharedInstance()->log("agit_receive_reward", "visitor", entry.uid.c_str(), "type", typeName,
+                                            "amount", amount.c_str(), nullptr);
+    }
+
+    dm->clearAllGiftInBox();
+    mGiftList = dm->getRemainingGiftInBox();
+    setTaggedVisible(ROOM_GIFT_SIGN_TAG, false);
+    setTaggedVisible(ROOM_GIFT_SIGN2_TAG, false);
+    updateGoldDiamondLabel();
+
+    if (!newGifts.empty()) {
+        const std::string uid = newGifts[Random::next32() % static_cast<std::uint32_t>(newGifts.size())];
+        RoomVisitor* visitor = dm->getRoomVisitorByUid(uid);
+        auto* share =
+            dynamic_cast<AgitShareDialog*>(Utils::readNodeFromLayoutFile("ui/ui_myroom_share.ccbi", kDialogX, kDialogY));
+        if (share) {
+            share->delegate = this;
+            share->setUid(uid);
+            share->setDialogType(SHARE_NEW_GIFT);
+            share->setFilePath(visitor ? visitor->reward_file_name : "");
+            addChild(share, kShareDialogZOrder);
+        }
+        dm->setSharedVisitorGift(uid);
+    }
+    dm->saveUserData(true);
+    checkExistNewGift();
+}
+
 void MyRoomLayer::onVisitorCollectionClick(std::string uid) { showVisitorDetail(uid); }
 void MyRoomLayer::onGiftCollectionClick(std::string uid) { showGiftDetail(uid); }
 
@@ -146,7 +224,6 @@ void MyRoomLayer::showGiftDetail(std::string uid) {
 
 void MyRoomLayer::onBtnCamera(Object*) {}
 void MyRoomLayer::onTakePhoto(std::string, Rect) {}
-void MyRoomLayer::onReceiveAllGift() {}
 bool MyRoomLayer::takePhotoTouchEnded(const Point&) { return false; }
 
 // ---- touches ----

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "DataManager.h"
+#include "RoomPicture.h"
 #include "Utils.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/text/LabelTTF.h"
@@ -20,13 +21,7 @@ constexpr float kStarStep = 22.f;
 constexpr float kDurationStarY = -48.f;
 constexpr float kProbStarY = -71.f;
 
-SpriteFrame* frameNamed(const std::string& name) { return SpriteFrameCache::getInstance()->spriteFrameByName(name); }
-
-void setFrame(Node* node, const std::string& name) {
-    auto* sprite = dynamic_cast<Sprite*>(node);
-    SpriteFrame* frame = frameNamed(name);
-    if (sprite && frame) sprite->setDisplayFrame(frame);
-}
+void setFrame(Node* node, const std::string& name) { RoomPicture::setFrame(node, name); }
 
 void setText(Node* node, const std::string& text) {
     if (auto* label = dynamic_cast<LabelTTF*>(node)) label->setString(text);
@@ -111,13 +106,7 @@ void RoomItemCell::setTypeAndUid(int type, std::string uid) {
         return;
     }
 
-    if (picture) {
-        const Size size = picture->getContentSize();
-        float factor = 1.f;
-        if (size.width > 0) factor = std::min(factor, kPictureWidth / size.width);
-        if (size.height > 0) factor = std::min(factor, kPictureHeight / size.height);
-        if (factor < 1.f) picture->setScale(factor);
-    }
+    RoomPicture::shrinkToFit(picture, kPictureWidth, kPictureHeight);
 
     switch (mState) {
         case ROOM_ITEM_NOT_OWNED:

@@ -17,6 +17,7 @@
 #include "MapTile.h"
 #include "NoloUtil.h"
 #include "TextBox.h"
+#include "Utils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Transition.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -44,6 +45,10 @@ void PlayTest::SetUp() {
     NoloUtil::setCurrentLanguageCode("en");
     BackBtnManager::Inst()->clear();
     AdmobManager::sharedManager()->setDelegate(nullptr);
+    // A screen of an earlier test that the director's reset took away, not a
+    // scene change, may still be a manager's listener: a late player-server
+    // answer must find none.
+    Utils::resetLibHandlers();
     useFrame(1136, 640);
     loadCatalogue(catalogue());
     // As the title scene registers them, once for the run.
