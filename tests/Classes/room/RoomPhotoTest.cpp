@@ -25,6 +25,7 @@
 #include "engine/scene/Director.h"
 #include "engine/text/LabelTTF.h"
 #include "engine/textures/Image.h"
+#include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "RoomPhotoFixture.h"
 
@@ -396,4 +397,36 @@ TEST_F(RoomPhotoTest, APhotoCellOffersItsPhotoForSharingOverTheRoom) {
     EXPECT_EQ(share->getDialogType(), SHARE_PHOTO);
     EXPECT_EQ(share->getFilePath(), "bora_20140815143005.png");
     EXPECT_EQ(share->delegate, nullptr);
+}
+
+// ---- layouts ----
+
+TEST_F(RoomPhotoTest, ThePhotoAndCollectionLayoutsLoadWithWhatTheirClassesFind) {
+    ASSERT_NE(openWith(kNoVisitors), nullptr);
+    auto* menu = dynamic_cast<TakePhotoMenu*>(Utils::readNodeFromLayoutFile("ui/ui_myroom_take_photo.ccbi", 568, 320));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->getSelectBox(), nullptr);
+    EXPECT_EQ(menu->getSelectBox()->getContentSize(), Size(220, 220));
+    EXPECT_EQ(menu->getSelectBox()->getPosition(), Point(0, 0));
+    EXPECT_NE(dynamic_cast<Menu*>(menu->getChildByTag(TakePhotoMenu::kMarkerMenuTag)), nullptr);
+    EXPECT_NE(dynamic_cast<LayerColor*>(menu->getChildren().front()), nullptr) << "mBlockLayer";
+
+    struct Case {
+        const char* file;
+        std::vector<int> tags;
+    } cases[] = {
+        {"ui/ui_myroom_photo_cell.ccbi", {801, 802, 803}},
+        {"ui/ui_myroom_visitor_cell.ccbi", {600, 601, 602, 603}},
+        {"ui/ui_myroom_visitor_detail.ccbi", {300, 301, 302, 303, 304}},
+        {"ui/ui_myroom_visitor_collection.ccbi", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        log.clear();
+        Node* node = Utils::readNodeFromLayoutFile(c.file, 568, 250);
+        ASSERT_NE(node, nullptr);
+        for (int tag : c.tags) EXPECT_NE(Utils::getChildByTagRecursive(node, tag), nullptr) << tag;
+        EXPECT_FALSE(log.contains(LogLevel::Error, "LayoutReader", "")) << log.dump();
+        EXPECT_FALSE(log.contains(LogLevel::Warn, "LayoutReader", "")) << log.dump();
+    }
 }
