@@ -23,8 +23,13 @@ void setClock(long long epochSeconds);
 // (the surface was re-created) rebuild the GL state only.
 void start(int width, int height, const std::string& envJson);
 
-// One frame, its delta from the engine's clock.
+// One frame, its delta from the engine's clock, or the fixed step once set.
 void frame();
+
+// From now on every frame advances the game by this many seconds, whatever
+// time passed (scripted runs whose pictures must not depend on the load);
+// 0 returns to real deltas.
+void setFixedStep(float seconds);
 
 // The platform paused or resumed the app.
 void pause();

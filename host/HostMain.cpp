@@ -75,7 +75,24 @@ void start(int width, int height, const std::string& envJson) {
     }
 }
 
-void frame() { engine::Director::getInstance()->mainLoop(); }
+namespace {
+float& fixedStep() {
+    static float step = 0.f;
+    return step;
+}
+}  // namespace
+
+void setFixedStep(float seconds) { fixedStep() = seconds > 0.f ? seconds : 0.f; }
+
+void frame() {
+    engine::Director* director = engine::Director::getInstance();
+    if (fixedStep() <= 0.f) {
+        director->mainLoop();
+        return;
+    }
+    // The first frame gets no time, as with real deltas.
+    director->runFrame(director->getTotalFrames() == 0 ? 0.f : fixedStep());
+}
 
 void pause() {
     if (app()) app()->applicationDidEnterBackground();
@@ -114,6 +131,11 @@ JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_GameRenderer_native
 JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_GameRenderer_nativeSetClock(JNIEnv*, jobject,
                                                                                        jlong epochSeconds) {
     host::setClock(static_cast<long long>(epochSeconds));
+}
+
+JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_GameRenderer_nativeSetFixedStep(JNIEnv*, jobject,
+                                                                                           jfloat seconds) {
+    host::setFixedStep(static_cast<float>(seconds));
 }
 
 JNIEXPORT void JNICALL Java_kr_co_quenvale_tumbleroo_desktop_GameRenderer_nativeInit(JNIEnv* env, jobject, jint w,

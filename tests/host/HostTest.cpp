@@ -77,3 +77,19 @@ TEST_F(HostTest, InputIsQueuedAndReachesTheSinkInsideTheNextFrameInOrder) {
     FrameDriver::frame();
     EXPECT_EQ(got.size(), 6u);
 }
+
+// A fixed step gives every frame the same delta however long it took; 0 goes
+// back to the time that really passed.
+TEST_F(HostTest, AFixedStepGivesEveryFrameTheSameDelta) {
+    auto* director = engine::Director::getInstance();
+    host::setFixedStep(0.25f);
+    host::frame();
+    host::frame();
+    EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.25f);
+    host::frame();
+    EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.25f);
+    host::setFixedStep(0.f);
+    host::frame();
+    host::frame();
+    EXPECT_LT(director->getDeltaTime(), 0.25f);
+}

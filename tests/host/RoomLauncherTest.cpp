@@ -72,7 +72,7 @@ TEST_F(RoomLauncherTest, ASavePastTheTutorialEntersTheRoomFromTheMainMenu) {
     dir.write("writable/QVGameProperty.properties", "userdata=s:" + save + "\n");
     std::string output;
     const int status = launch(dir,
-                              "--frames 660 --at '210 tap 1051 860' --at '280 screenshot " + dir.file("menu.png") +
+                              "--fixed-step --frames 660 --at '210 tap 1051 860' --at '280 screenshot " + dir.file("menu.png") +
                                   "' --at '300 tap 359 506' --at '520 screenshot " + dir.file("room.png") +
                                   "' --at '640 screenshot " + dir.file("room_later.png") + "'",
                               output);
@@ -104,7 +104,7 @@ TEST_F(RoomLauncherTest, AFreshFolderGivesTheTutorialVisitThroughTheCommittedScr
         script.replace(at, std::string("build/default/").size(), "");
     dir.write("room.txt", script);
     std::string output;
-    const int status = launch(dir, "--frames 480 --script room.txt", output);
+    const int status = launch(dir, "--fixed-step --frames 480 --script room.txt", output);
     ASSERT_EQ(status, 0) << output;
     Image room;
     ASSERT_TRUE(room.initWithFile(dir.file("room.png"))) << output;
@@ -132,7 +132,7 @@ TEST_F(RoomLauncherTest, AFixedClockBringsAVisitorWhoTalks) {
     dir.write("writable/QVGameProperty.properties", "userdata=s:" + save + "\n");
     std::string output;
     const int status = launch(dir,
-                              "--clock 20140818120000 --frames 500 --at '210 tap 1051 860' --at '300 tap 359 506' "
+                              "--clock 20140818120000 --fixed-step --frames 500 --at '210 tap 1051 860' --at '300 tap 359 506' "
                               "--at '340 screenshot " + dir.file("typing.png") + "' --at '480 screenshot " +
                                   dir.file("typed.png") + "'",
                               output);

@@ -18,6 +18,9 @@ public final class GameRenderer {
     /** Starts the engine's clock at this instant, the desktop clock's fixed "now"; it runs on from there. */
     public native void nativeSetClock(long epochSeconds);
 
+    /** Every frame from now on advances the game by this many seconds (0: real time). */
+    public native void nativeSetFixedStep(float seconds);
+
     public native void nativeInit(int width, int height, String envJson);
 
     public native void nativeRender();

@@ -51,6 +51,8 @@ public final class Launcher {
     private boolean framesGiven = false;
     private boolean window = false;
     private boolean demo = false;
+    /** Every frame advances the game by one sixtieth of a second, not by the time it took. */
+    private boolean fixedStep = false;
     private String screenshot = null;
     private int screenshotFrame = -1;
     private int width = 1136;
@@ -68,7 +70,7 @@ public final class Launcher {
         if (error != null) {
             System.err.println("launcher: " + error);
             System.err.println("usage: Launcher [--frames N] [--size WxH] [--script FILE] [--at \"FRAME COMMAND\"]"
-                    + " [--content DIR] [--writable DIR] [--env JSON] [--clock YYYYMMDDhhmmss] [--window] [--demo]"
+                    + " [--content DIR] [--writable DIR] [--env JSON] [--clock YYYYMMDDhhmmss] [--fixed-step] [--window] [--demo]"
                     + " [--screenshot FILE [--at-frame N]]");
             System.exit(2);
         }
@@ -86,6 +88,10 @@ public final class Launcher {
                 }
                 if (a.equals("--demo")) {
                     demo = true;
+                    continue;
+                }
+                if (a.equals("--fixed-step")) {
+                    fixedStep = true;
                     continue;
                 }
                 if (i + 1 >= args.length) return "missing value for " + a;
@@ -265,6 +271,7 @@ public final class Launcher {
         renderer.nativeSetPaths(content.getAbsolutePath(), desktop.writablePath());
         // The engine reads the weekday from its own clock: it must agree.
         if (clock != null) renderer.nativeSetClock((long) Math.floor(desktop.clock.epochSeconds()));
+        if (fixedStep) renderer.nativeSetFixedStep(FRAME_NANOS / 1e9f);
         renderer.nativeInit(width, height, env);
         boolean paused = false;
         int next = 0;
