@@ -482,6 +482,17 @@ def frame_lists(catalogue):
     add("agit009", "agit_tutorial_next.png", 36, 36)
     add("agit009", "agit_tutorial_finger.png", 56, 72)
     add("agit009", "agit_tutorial_end.png", 240, 240)
+    # The photos and the visitor collection (Classes/room/TakePhotoMenu.cpp,
+    # MyRoomLayerPhotos.cpp, VisitorCell.cpp, PhotoCell.cpp and their
+    # layouts): the markers, the capture frame, the camera frame shown after
+    # a photo, the cards' frames and the photo slots.
+    add("agit009", "camera_select.png", 72, 72)
+    add("agit009", "camera_capture_box.png", 220, 220)
+    add("agit009", "camera_frame.png", 240, 240)
+    # The cards' "agit_pic_found.png" and "agit_pic_unknown.png" are the
+    # gift cells' (agit005); the hidden one has their size.
+    add("agit009", "agit_pic_hidden.png", 160, 160)
+    add("agit009", "agit_photo_slot.png", 250, 290)
     # The shop, its cells and the slot chooser (Classes/room/MyRoomShop.cpp,
     # RoomItemCell.cpp, ItemPlaceMenu.cpp and their layouts).
     add("agit005", "agit_shop_bg.png", 960, 460)
@@ -578,6 +589,10 @@ def png(width, height, rgb):
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+# Frames drawn over other pictures: only their edge is drawn.
+RING_FRAMES = {"camera_capture_box.png", "camera_frame.png"}
+
+
 def frame_list_text(sheets):
     # The sheet maker's language: "sheet <path>" starts a sheet, then one frame a line.
     lines = ["# Written by tools/make_gamedata.py: the frames the game-data catalogue names."]
@@ -585,7 +600,7 @@ def frame_list_text(sheets):
         assert frames, sheet
         lines.append("")
         lines.append("sheet ccbResources/" + sheet)
-        lines.extend("%s %d %d" % f for f in frames)
+        lines.extend("%s %d %d" % f + (" ring" if f[0] in RING_FRAMES else "") for f in frames)
     return "\n".join(lines) + "\n"
 
 

@@ -156,6 +156,9 @@ public:
     // as the open popup; the side-menu button hides, the close button shows,
     // the home button hides.
     void openPopup(engine::Node* popup, int tag);
+    // A popup's own close: through the room's close button when it is the
+    // room's open popup, else it only removes itself.
+    static void closePopup(engine::Node* popup);
 
     // A visitor's photos: names exactly "<uid>_<14 digits>.png", newest first.
     static std::vector<std::string> getVisitorPhotoList(const std::string& uid);
@@ -197,9 +200,11 @@ public:
     void setFoodProgreeBarVisible(bool visible);
     void showVisitorDetail(std::string uid);
     void showGiftDetail(std::string uid);
-    // Whether the take-photo menu's capture rules take a touch that ended
-    // there. Interim: never, until the take-photo menu is built.
-    bool takePhotoTouchEnded(const engine::Point& point);
+    // The take-photo menu's capture rules, with the touch's world location:
+    // whether they took the touch. Only while the menu is the open popup.
+    bool takePhotoTouchBegan(const engine::Point& location);
+    bool takePhotoTouchMoved(const engine::Point& location);
+    bool takePhotoTouchEnded(const engine::Point& location);
 
     // Room touches: the first touch of a set, in the room's own space.
     void touchesBegan(engine::Set* touches) override;

@@ -222,22 +222,25 @@ void MyRoomLayer::showGiftDetail(std::string uid) {
     mCurrentPopup = detail;
 }
 
-void MyRoomLayer::onBtnCamera(Object*) {}
-void MyRoomLayer::onTakePhoto(std::string, Rect) {}
-bool MyRoomLayer::takePhotoTouchEnded(const Point&) { return false; }
-
 // ---- touches ----
 
-void MyRoomLayer::touchesBegan(Set*) {}
-void MyRoomLayer::touchesMoved(Set*) {}
+void MyRoomLayer::touchesBegan(Set* touches) {
+    auto* touch = touches ? dynamic_cast<Touch*>(touches->anyObject()) : nullptr;
+    if (touch) takePhotoTouchBegan(touch->getLocation());
+}
+
+void MyRoomLayer::touchesMoved(Set* touches) {
+    auto* touch = touches ? dynamic_cast<Touch*>(touches->anyObject()) : nullptr;
+    if (touch) takePhotoTouchMoved(touch->getLocation());
+}
 
 void MyRoomLayer::touchesCancelled(Set*) { mDragging = false; }
 
 void MyRoomLayer::touchesEnded(Set* touches) {
     auto* touch = touches ? dynamic_cast<Touch*>(touches->anyObject()) : nullptr;
     if (!touch) return;
+    if (takePhotoTouchEnded(touch->getLocation())) return;
     const Point point = convertToNodeSpace(touch->getLocation());
-    if (takePhotoTouchEnded(point)) return;
     if (!mCurrentPopup && kFoodBowlRect.containsPoint(point)) {
         onBowlTouched();
         return;

@@ -9,7 +9,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 
 // Reads a sheet maker's frame list ("sheet <path>" lines, then "name width
-// height" lines; "#" starts a comment) and registers each sheet as a fake one
+// height" lines, "ring" after a border picture's; "#" starts a comment) and registers each sheet as a fake one
 // under "<path>.plist", so loading it makes its frames known without pictures.
 // Answers the sheets it registered.
 inline std::vector<std::string> registerFakeSheetsFromList(const std::string& file) {
@@ -27,6 +27,10 @@ inline std::vector<std::string> registerFakeSheetsFromList(const std::string& fi
             order.push_back(current);
             continue;
         }
+        // A border picture's "ring" says how it is drawn, not what it measures.
+        const std::string ring = " ring";
+        if (line.size() > ring.size() && line.compare(line.size() - ring.size(), ring.size(), ring) == 0)
+            line.erase(line.size() - ring.size());
         // The name may hold spaces; width and height are the last two words.
         std::size_t h = line.rfind(' ');
         std::size_t w = line.rfind(' ', h - 1);
