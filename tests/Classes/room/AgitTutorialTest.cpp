@@ -4,6 +4,7 @@
 // animation and the end, and the target rectangles on other screens.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -11,8 +12,11 @@
 #include "BoxedNumber.h"
 #include "DataManager.h"
 #include "Effect.h"
+#include "MyRoomGiftDetail.h"
 #include "MyRoomShop.h"
+#include "MyRoomVisitorDetail.h"
 #include "RoomTexts.h"
+#include "TakePhotoMenu.h"
 #include "Utils.h"
 #include "engine/layout/AnimationManager.h"
 #include "engine/scene/Director.h"
@@ -90,7 +94,141 @@ protected:
         return !shown(t->getImage()) && !shown(t->getBubbleImage()) && !shown(t->getCommentLabel());
     }
     MyRoomShop* shop() const { return room() ? dynamic_cast<MyRoomShop*>(room()->getCurrentPopup()) : nullptr; }
+    int popupTag() const {
+        Node* popup = room() ? room()->getCurrentPopup() : nullptr;
+        return popup ? popup->getTag() : -1;
+    }
+    bool visible(int tag) const { return shown(tagged(tag)); }
+    std::string photoPath() const { return writable.path() + "Tumbleroo/bora_" + kNow + ".png"; }
+    // Walks the whole tutorial on the sample pack as a player would, from
+    // a save without a room: each phase's target tapped at its centre once
+    // its finger shows, or anywhere once "next" blinks; what every tap does
+    // is checked on the way. Ends the tutorial.
+    void walkThrough();
+    // The finger's x while phase 1 waits (over the shop button).
+    float shopFingerX = 0;
 };
+
+void AgitTutorialTest::walkThrough() {
+    std::remove(photoPath().c_str());
+    ASSERT_NE(openTutorial(), nullptr);
+    for (int p = 0; p < 23; ++p) {
+        SCOPED_TRACE(testing::Message() << "phase " << p);
+        ASSERT_EQ(phase(), p);
+        ASSERT_TRUE(waitForPrompt());
+        const bool hidesSpeaker = p == 3 || p == 5 || p == 18 || p == 19 || p == 22;
+        EXPECT_EQ(speakerHidden(), hidesSpeaker);
+        EXPECT_EQ(speakerShown(), !hidesSpeaker);
+        EXPECT_EQ(overlay()->isWaitingForNext(), AgitTutorial::designRect(p) == Rect());
+        if (p == 1) shopFingerX = overlay()->getFingerImage()->getPositionX();
+        const bool expanded = room()->isMenuExpanded();
+        const std::size_t toggles = log.count("onBtnExpend");
+        const bool badge = visible(ROOM_NEW_VISITOR_BADGE_TAG);
+        answer();
+        ASSERT_EQ(phase(), p + 1);
+        switch (p) {
+            case 0:
+            case 7:
+                EXPECT_NE(room()->isMenuExpanded(), expanded) << "the side-menu button took the tap";
+                break;
+            case 1:
+                ASSERT_NE(shop(), nullptr);
+                EXPECT_TRUE(shop()->isTutorialMode());
+                EXPECT_EQ(shop()->getCurrentTab(), ROOM_SHOP_TAB_FOOD);
+                break;
+            case 3: {
+                EXPECT_EQ(dm->getUserGold(), 0);
+                Dictionary* food = roomStatus("food");
+                ASSERT_NE(food, nullptr);
+                EXPECT_EQ(dynamic_cast<String*>(food->objectForKey("id"))->str(), "food1");
+                EXPECT_NE(tagged(ROOM_OBJECT_TAG_BASE + LOCATION_FOOD), nullptr);
+                break;
+            }
+            case 4:
+                ASSERT_NE(shop(), nullptr);
+                EXPECT_EQ(shop()->getCurrentTab(), ROOM_SHOP_TAB_CATEGORY_2);
+                break;
+            case 5:
+                EXPECT_EQ(dm->getRoomItemLocation("sofa3"), LOCATION_SLOT_10);
+                EXPECT_TRUE(dm->didFoundVisitor("bora"));
+                EXPECT_EQ(dm->getVisitCount("bora"), 1);
+                EXPECT_TRUE(dm->didReceiveGift("bora"));
+                EXPECT_NE(tagged(ROOM_VISITOR_TAG_BASE + 10), nullptr);
+                EXPECT_EQ(room()->getCurrentPopup(), nullptr);
+                break;
+            case 8:
+            case 11:
+                EXPECT_EQ(popupTag(), ROOM_POPUP_VISITOR_COLLECTION);
+                break;
+            case 9: {
+                auto* detail = dynamic_cast<MyRoomVisitorDetail*>(room()->getCurrentPopup());
+                ASSERT_NE(detail, nullptr) << "bora's card took the tap";
+                EXPECT_EQ(detail->getUid(), "bora");
+                break;
+            }
+            case 12:
+            case 16:
+                EXPECT_EQ(room()->getCurrentPopup(), nullptr) << "the close button took the tap";
+                EXPECT_EQ(log.count("onBtnExpend"), toggles + 1) << "the next phase toggled the side menu";
+                EXPECT_NE(room()->isMenuExpanded(), expanded);
+                break;
+            case 13:
+            case 15:
+                EXPECT_EQ(popupTag(), ROOM_POPUP_GIFT_COLLECTION);
+                break;
+            case 14: {
+                auto* detail = dynamic_cast<MyRoomGiftDetail*>(room()->getCurrentPopup());
+                ASSERT_NE(detail, nullptr) << "bora's gift took the tap";
+                EXPECT_EQ(detail->getUid(), "bora");
+                break;
+            }
+            case 17:
+                EXPECT_EQ(popupTag(), ROOM_POPUP_TAKE_PHOTO);
+                break;
+            case 18: {
+                auto* menu = dynamic_cast<TakePhotoMenu*>(room()->getCurrentPopup());
+                ASSERT_NE(menu, nullptr);
+                EXPECT_TRUE(menu->isTargetChosen());
+                EXPECT_EQ(menu->getTargetUid(), "bora");
+                EXPECT_FALSE(Utils::fileExists(photoPath())) << "choosing takes no photo";
+                break;
+            }
+            case 19:
+                EXPECT_TRUE(Utils::fileExists(photoPath()));
+                EXPECT_EQ(room()->getCurrentPopup(), nullptr);
+                EXPECT_EQ(visible(ROOM_NEW_VISITOR_BADGE_TAG), badge) << "no badge refreshed";
+                break;
+            case 20: {
+                EXPECT_NE(room()->isMenuExpanded(), expanded) << "the side-menu button took the tap";
+                // Phase 21 began: the tutorial's gift is in the box.
+                Array* box = dm->getRemainingGiftInBox();
+                ASSERT_NE(box, nullptr);
+                EXPECT_EQ(box->count(), 1u);
+                break;
+            }
+            case 21:
+                EXPECT_EQ(popupTag(), ROOM_POPUP_GIFT_BOX);
+                break;
+            case 22: {
+                EXPECT_EQ(dm->getUserGold(), 100);
+                Array* box = dm->getRemainingGiftInBox();
+                EXPECT_TRUE(!box || box->count() == 0);
+                EXPECT_EQ(tagged(AGIT_SHARE_DIALOG_TAG), nullptr) << "a gold gift offers no share";
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    ASSERT_TRUE(waitForPrompt());
+    answer();
+    for (int i = 0; i < 300 && overlay() && !overlay()->isEndReady(); ++i) launcherFrame();
+    ASSERT_TRUE(overlay() && overlay()->isEndReady());
+    tapAt(kAnywhere);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_FALSE(dm->getShowTutorial());
+    EXPECT_TRUE(visible(ROOM_COUNTDOWN_TAG));
+}
 
 // ---- the layout ----
 
@@ -482,6 +620,7 @@ TEST_F(AgitTutorialTest, TheTargetsFollowTheRoomsButtonsOnEveryScreen) {
         useFrame(c.width, c.height);
         AgitTutorial* t = openTutorial();
         ASSERT_NE(t, nullptr);
+        ASSERT_EQ(Director::getInstance()->getFrameSize(), Size(c.width, c.height));
         EXPECT_EQ(t->isNarrowScreen(), c.sideShift > 0);
         EXPECT_NEAR(t->getScreenOffset(), c.sideShift, 0.01f);
         EXPECT_NEAR(t->getTouchOffset(), c.touchShift, 0.01f);
@@ -497,19 +636,38 @@ TEST_F(AgitTutorialTest, TheTargetsFollowTheRoomsButtonsOnEveryScreen) {
             EXPECT_EQ(t->getPhases()[i].rect.origin.y, design.origin.y) << i;
             EXPECT_NEAR(t->touchRect(i).origin.x, moved.origin.x + c.touchShift, 0.01f) << i;
         }
-        walkTo(1);
-        EXPECT_TRUE(room()->isMenuExpanded()) << "the tap at the target's centre reached the side-menu button";
-        ASSERT_TRUE(waitForPrompt());
-        // The finger at the overlay's own place, over the shop button.
-        EXPECT_NEAR(t->getFingerImage()->getPositionX(), 1033 - c.sideShift + 30 + 40, 0.01f);
         if (c.width == 1024) {
             EXPECT_NEAR(t->getPhases()[1].rect.origin.x, 891.67f, 0.01f);
-            EXPECT_NEAR(t->getFingerImage()->getPositionX(), 961.67f, 0.01f);
         }
-        answer();
-        EXPECT_NE(shop(), nullptr) << "the tap reached the shop button";
         EXPECT_TRUE(log.contains(Utils::stringFormat("AgitTutorial> device rect.%f %f", c.width, c.height)));
         Director::getInstance()->reset();
         log.clear();
+
+        // The whole walk, its taps at the centres of the tested rectangles.
+        useFrame(c.width, c.height);
+        loadCatalogue(catalogue());
+        walkThrough();
+        EXPECT_NEAR(room()->getRightNode()->getPositionX(), -c.sideShift, 0.01f);
+        // The finger at the overlay's own place, over the shop button.
+        EXPECT_NEAR(shopFingerX, 1033 - c.sideShift + 30 + 40, 0.01f);
+        if (c.width == 1024) {
+            EXPECT_NEAR(shopFingerX, 961.67f, 0.01f);
+        }
+        Director::getInstance()->reset();
+        log.clear();
+        loadCatalogue(catalogue());
     }
+}
+
+// ---- the walk ----
+
+TEST_F(AgitTutorialTest, AScriptedWalkTakesThePlayerThroughAllPhasesOnTheSamplePack) {
+    walkThrough();
+    // What lasts: the free gifts and the ordinary room.
+    EXPECT_TRUE(dm->didBuyRoomItem("sofa3"));
+    EXPECT_TRUE(dm->didReceiveGift("bora"));
+    EXPECT_EQ(dm->getUserGold(), 100);
+    MyRoomLayer* again = openRoom();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->isTutorialRunning());
 }
