@@ -4,49 +4,20 @@
 // folder with the committed script (the tutorial visit).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "RoomLauncher.h"
 #include "engine/base/Geometry.h"
-#include "engine/textures/Image.h"
-#include "support/TempDir.h"
 
 using engine::Image;
+using namespace roomlauncher;
 
 namespace {
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the launcher on the 2400 x 1080 surface scripts/play uses; answers its
-// exit status, and its output through `output`.
-int launch(const TempDir& dir, const std::string& args, std::string& output) {
-    const std::string log = dir.file("launcher.log");
-    const std::string command = "cd '" + dir.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" TUMBLEROO_LAUNCHER
-                                "' --content '" TUMBLEROO_SOURCE_DIR "/content' --size 2400x1080 --writable '" +
-                                dir.file("writable") + "' " + args + " > '" + log + "' 2>&1";
-    const int raw = std::system(command.c_str());
-    output = readText(log);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
 
 engine::Color4B at(const Image& image, int x, int y) {
     const std::uint8_t* p = &image.getData()[(static_cast<std::size_t>(y) * image.getWidth() + x) * 4];
     return engine::Color4B(p[0], p[1], p[2], p[3]);
 }
-
-// A point of the 1136 x 640 layout (origin top left) on the surface: the
-// layout sits 241 pixels in, 1.6875 pixels a point.
-constexpr int surfaceX(int x) { return 241 + x * 27 / 16; }
-constexpr int surfaceY(int y) { return y * 27 / 16; }
 
 }  // namespace
 
@@ -89,20 +60,16 @@ TEST_F(RoomLauncherTest, ASavePastTheTutorialEntersTheRoomFromTheMainMenu) {
     // loop runs on real time and the room's loading waits for the Java side,
     // so on a busy machine its fade can still be running at the first
     // picture: the second, taken later, is the settled room.
-    const int x = surfaceX(1100), y = surfaceY(240);
+    const int x = surfaceX(1100), y = surfaceY(400);
     EXPECT_NE(at(menu, x, y), at(room, x, y));
     EXPECT_NE(at(menu, x, y), at(later, x, y));
     // The lamp, which this save placed, stands on slot 9.
-    EXPECT_NE(at(later, surfaceX(1010), surfaceY(360)), at(later, x, y));
+    EXPECT_NE(at(later, surfaceX(1010), surfaceY(280)), at(later, x, y));
 }
 
 TEST_F(RoomLauncherTest, AFreshFolderGivesTheTutorialVisitThroughTheCommittedScript) {
     // The committed script, its pictures kept in the test's folder.
-    std::string script = readText(TUMBLEROO_SOURCE_DIR "/host/room.txt");
-    ASSERT_FALSE(script.empty());
-    for (std::size_t at = script.find("build/default/"); at != std::string::npos; at = script.find("build/default/"))
-        script.replace(at, std::string("build/default/").size(), "");
-    dir.write("room.txt", script);
+    ASSERT_FALSE(scriptInto(dir, "room.txt").empty());
     std::string output;
     const int status = launch(dir, "--fixed-step --frames 480 --script room.txt", output);
     ASSERT_EQ(status, 0) << output;
@@ -110,7 +77,7 @@ TEST_F(RoomLauncherTest, AFreshFolderGivesTheTutorialVisitThroughTheCommittedScr
     ASSERT_TRUE(room.initWithFile(dir.file("room.png"))) << output;
     Image idle;
     ASSERT_TRUE(idle.initWithFile(dir.file("room_mainmenu_idle.png"))) << output;
-    const int x = surfaceX(1100), y = surfaceY(240);
+    const int x = surfaceX(1100), y = surfaceY(400);
     EXPECT_NE(at(idle, x, y), at(room, x, y)) << "the room, not the menu";
     const std::string webLog = readText(dir.file("writable/QVGameWebLog.jsonl"));
     EXPECT_EQ(webLog.find("agit_enter"), std::string::npos) << "no visit log on the tutorial visit";
@@ -144,7 +111,7 @@ TEST_F(RoomLauncherTest, AFixedClockBringsAVisitorWhoTalks) {
     // Bo sits at the table (its centre (760, 400)); its bubble is 140 points
     // above: the comment is longer two seconds later.
     int changed = 0;
-    for (int y = surfaceY(235); y < surfaceY(285); ++y)
+    for (int y = surfaceY(405); y < surfaceY(355); ++y)
         for (int x = surfaceX(660); x < surfaceX(860); ++x) changed += !(at(typing, x, y) == at(typed, x, y));
     EXPECT_GT(changed, 200);
 }
