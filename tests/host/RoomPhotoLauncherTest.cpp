@@ -5,29 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "RoomLauncher.h"
 #include "engine/base/Geometry.h"
-#include "engine/textures/Image.h"
-#include "support/TempDir.h"
 
 using engine::Color4B;
 using engine::Image;
+using roomlauncher::launch;
+using roomlauncher::readText;
+using roomlauncher::scriptInto;
 
 namespace {
-
-std::string textOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> filesIn(const std::string& folder) {
     std::vector<std::string> names;
@@ -75,21 +66,12 @@ protected:
 };
 
 TEST_F(RoomPhotoLauncherTest, AVisitorIsPhotographedAndItsPhotoShowsDatedInItsDetail) {
-    std::string script = textOf(TUMBLEROO_SOURCE_DIR "/host/roomphoto.txt");
-    ASSERT_FALSE(script.empty());
-    for (std::size_t at = script.find("build/default/"); at != std::string::npos; at = script.find("build/default/"))
-        script.replace(at, std::string("build/default/").size(), "");
-    dir.write("roomphoto.txt", script);
+    ASSERT_FALSE(scriptInto(dir, "roomphoto.txt").empty());
     dir.write("writable/QVGameProperty.properties", std::string("userdata=s:") + kSave + "\n");
-    const std::string log = dir.file("launcher.log");
-    const std::string command = "cd '" + dir.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" TUMBLEROO_LAUNCHER
-                                "' --content '" TUMBLEROO_SOURCE_DIR "/content' --size 2400x1080 --writable '" +
-                                dir.file("writable") +
-                                "' --fixed-step --clock 20140818120000 --frames 900 --script roomphoto.txt > '" + log +
-                                "' 2>&1";
-    const int raw = std::system(command.c_str());
-    const std::string output = textOf(log);
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << output;
+    std::string output;
+    const int status =
+        launch(dir, "--fixed-step --clock 20140818120000 --frames 900 --script roomphoto.txt", output);
+    ASSERT_EQ(status, 0) << output;
 
     // The photo: bo's, named by the time, at the frame's size.
     std::string photoName;
@@ -101,7 +83,7 @@ TEST_F(RoomPhotoLauncherTest, AVisitorIsPhotographedAndItsPhotoShowsDatedInItsDe
     ASSERT_TRUE(photo.initWithFile(dir.file("writable/Tumbleroo/" + photoName)));
     EXPECT_EQ(photo.getWidth(), 220);
     EXPECT_EQ(photo.getHeight(), 220);
-    const std::string webLog = textOf(dir.file("writable/QVGameWebLog.jsonl"));
+    const std::string webLog = readText(dir.file("writable/QVGameWebLog.jsonl"));
     EXPECT_NE(webLog.find(R"({"name":"agit_take_photo","pairs":[["uid","bo"],)"), std::string::npos) << webLog;
 
     // The capture frame's band stands on bo (its centre (760, 400)) once the
