@@ -4,53 +4,12 @@
 // the new gift is offered in the share dialog.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "engine/base/Geometry.h"
-#include "engine/textures/Image.h"
-#include "support/TempDir.h"
+#include "RoomLauncher.h"
 
 using engine::Image;
-
-namespace {
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int launch(const TempDir& dir, const std::string& args, std::string& output) {
-    const std::string log = dir.file("launcher.log");
-    const std::string command = "cd '" + dir.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" TUMBLEROO_LAUNCHER
-                                "' --content '" TUMBLEROO_SOURCE_DIR "/content' --size 2400x1080 --writable '" +
-                                dir.file("writable") + "' " + args + " > '" + log + "' 2>&1";
-    const int raw = std::system(command.c_str());
-    output = readText(log);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
-
-// How far apart two pixels are: the largest channel difference.
-int distance(const Image& a, const Image& b, int x, int y) {
-    const std::size_t i = (static_cast<std::size_t>(y) * a.getWidth() + x) * 4;
-    int most = 0;
-    for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a.getData()[i + c]) - int(b.getData()[i + c])));
-    return most;
-}
-
-// A point of the 1136 x 640 layout (origin bottom left, as the layouts
-// place things) on the surface: the layout sits 241 pixels in, 1.6875
-// pixels a point.
-constexpr int surfaceX(int x) { return 241 + x * 27 / 16; }
-constexpr int surfaceY(int y) { return (640 - y) * 27 / 16; }
-
-}  // namespace
+using namespace roomlauncher;
 
 class GiftBoxLauncherTest : public ::testing::Test {
 protected:
@@ -72,11 +31,7 @@ TEST_F(GiftBoxLauncherTest, TheBoxIsReceivedAndItsNewGiftOfferedForSharing) {
         R"({"uid":"bora","itemId":"sofa1","type":1,"amount":30,"missed":true},)"
         R"({"uid":"bo","itemId":"lamp1","type":0,"amount":1,"missed":false}],"visit_history":{}}})";
     dir.write("writable/QVGameProperty.properties", "userdata=s:" + save + "\n");
-    std::string script = readText(TUMBLEROO_SOURCE_DIR "/host/giftbox.txt");
-    ASSERT_FALSE(script.empty());
-    for (std::size_t at = script.find("build/default/"); at != std::string::npos; at = script.find("build/default/"))
-        script.replace(at, std::string("build/default/").size(), "");
-    dir.write("giftbox.txt", script);
+    ASSERT_FALSE(scriptInto(dir, "giftbox.txt").empty());
     std::string output;
     const int status =
         launch(dir, "--clock 20140815143005 --fixed-step --frames 720 --script giftbox.txt", output);
