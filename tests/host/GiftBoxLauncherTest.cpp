@@ -11,15 +11,7 @@
 using engine::Image;
 using namespace roomlauncher;
 
-class GiftBoxLauncherTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-#ifdef TUMBLEROO_SANITIZE
-        GTEST_SKIP() << "a sanitizer build's library cannot be loaded into a plain java process";
-#endif
-    }
-    TempDir dir;
-};
+class GiftBoxLauncherTest : public roomlauncher::LauncherTest {};
 
 TEST_F(GiftBoxLauncherTest, TheBoxIsReceivedAndItsNewGiftOfferedForSharing) {
     const std::string save =

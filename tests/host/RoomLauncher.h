@@ -3,6 +3,7 @@
 // What the room's launcher tests share: one launcher run headless on the
 // 2400 x 1080 surface scripts/play uses, and the pictures' pixels in the
 // room's own points.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -15,6 +16,17 @@
 #include "support/TempDir.h"
 
 namespace roomlauncher {
+
+// A test that runs the launcher in a folder of its own.
+class LauncherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifdef TUMBLEROO_SANITIZE
+        GTEST_SKIP() << "a sanitizer build's library cannot be loaded into a plain java process";
+#endif
+    }
+    TempDir dir;
+};
 
 inline std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

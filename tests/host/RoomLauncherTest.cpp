@@ -21,15 +21,7 @@ engine::Color4B at(const Image& image, int x, int y) {
 
 }  // namespace
 
-class RoomLauncherTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-#ifdef TUMBLEROO_SANITIZE
-        GTEST_SKIP() << "a sanitizer build's library cannot be loaded into a plain java process";
-#endif
-    }
-    TempDir dir;
-};
+class RoomLauncherTest : public roomlauncher::LauncherTest {};
 
 TEST_F(RoomLauncherTest, ASavePastTheTutorialEntersTheRoomFromTheMainMenu) {
     // The save as the property store keeps it; the day's reward already

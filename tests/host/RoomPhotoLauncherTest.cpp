@@ -55,15 +55,7 @@ const char* const kSave =
 
 }  // namespace
 
-class RoomPhotoLauncherTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-#ifdef TUMBLEROO_SANITIZE
-        GTEST_SKIP() << "a sanitizer build's library cannot be loaded into a plain java process";
-#endif
-    }
-    TempDir dir;
-};
+class RoomPhotoLauncherTest : public roomlauncher::LauncherTest {};
 
 TEST_F(RoomPhotoLauncherTest, AVisitorIsPhotographedAndItsPhotoShowsDatedInItsDetail) {
     ASSERT_FALSE(scriptInto(dir, "roomphoto.txt").empty());

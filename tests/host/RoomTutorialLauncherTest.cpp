@@ -30,15 +30,7 @@ bool holdsFileStarting(const std::string& folder, const std::string& prefix) {
 
 }  // namespace
 
-class RoomTutorialLauncherTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-#ifdef TUMBLEROO_SANITIZE
-        GTEST_SKIP() << "a sanitizer build's library cannot be loaded into a plain java process";
-#endif
-    }
-    TempDir dir;
-};
+class RoomTutorialLauncherTest : public roomlauncher::LauncherTest {};
 
 TEST_F(RoomTutorialLauncherTest, TheCommittedScriptWalksTheTutorialAndTheNextVisitIsOrdinary) {
     scriptInto(dir, "roomtutorial.txt");
