@@ -126,5 +126,5 @@ void MyRoomGiftCollection::setMenuItemsEnabled(bool enabled) {
 
 void MyRoomGiftCollection::onClose(Object*) {
     SoundManager::sharedManager()->playFX(FX_BUTTON);
-    MyRoomLayer::closeRoomPopup(this);
+    MyRoomLayer::closePopup(this);
 }

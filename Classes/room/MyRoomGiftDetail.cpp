@@ -88,5 +88,5 @@ void MyRoomGiftDetail::onGiftClick(Object*) {
 
 void MyRoomGiftDetail::onClose(Object*) {
     SoundManager::sharedManager()->playFX(FX_BUTTON);
-    MyRoomLayer::closeRoomPopup(this);
+    MyRoomLayer::closePopup(this);
 }

@@ -149,9 +149,6 @@ public:
     void removeNode(engine::Node* node);
     // Off the screen now, alive until the frame ends.
     static void removeLater(engine::Node* node);
-    // A popup's own close: through the room's close button when it is the
-    // running room's open popup, else it only takes itself away.
-    static void closeRoomPopup(engine::Node* popup);
     // Shows a popup read by the caller: into "mRootDialog" at z 0, tagged,
     // as the open popup; the side-menu button hides, the close button shows,
     // the home button hides.

@@ -121,15 +121,6 @@ void MyRoomLayer::onBtnMessage(Object*) {
     box->setData(mGiftList);
 }
 
-void MyRoomLayer::closeRoomPopup(Node* popup) {
-    auto* room = dynamic_cast<MyRoomLayer*>(BaseLayer::getRunningLayer());
-    if (room && popup && room->mCurrentPopup == popup) {
-        room->onBtnClose(nullptr);
-        return;
-    }
-    removeLater(popup);
-}
-
 void MyRoomLayer::onReceiveAllGift() {
     onBtnClose(nullptr);
     if (!mGiftList || mGiftList->count() == 0) return;

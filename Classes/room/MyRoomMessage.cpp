@@ -114,7 +114,7 @@ void MyRoomMessage::setData(Array* gifts) {
 
 void MyRoomMessage::onClose(Object*) {
     SoundManager::sharedManager()->playFX(FX_BUTTON);
-    MyRoomLayer::closeRoomPopup(this);
+    MyRoomLayer::closePopup(this);
 }
 
 void MyRoomMessage::onReceive(Object*) {
