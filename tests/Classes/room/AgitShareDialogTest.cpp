@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "support/JsonText.h"
 #include "AgitShareDialog.h"
 #include "BlockLayer.h"
 #include "DataManager.h"
@@ -26,21 +27,6 @@ using testsupport::JavaSide;
 namespace {
 
 constexpr const char* kPhoto = "bora_20140815143005.png";
-
-Json::Value parse(const std::string& text) {
-    Json::Value value;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream in(text);
-    EXPECT_TRUE(Json::parseFromStream(builder, in, &value, &errors)) << errors;
-    return value;
-}
-
-std::string write(const Json::Value& value) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
-}
 
 std::string arg(const JavaCall& call, std::size_t i) { return i < call.args.size() ? call.args[i].value_or("<null>") : "?"; }
 
@@ -177,7 +163,7 @@ TEST_F(AgitShareDialogTest, AFacebookOrTwitterShareWritesThePictureHandsItOverLo
                   Utils::formatLocalized(localized("msg_agit_share_friend"), bora->name) + "\n\n" + link);
         const auto events = webLogOf("agit_share");
         ASSERT_EQ(events.size(), logged + 1);
-        const Json::Value pairs = parse(events.back())["pairs"];
+        const Json::Value pairs = testsupport::parseJson(events.back())["pairs"];
         EXPECT_EQ(pairs[0][1].asString(), "share_new_visitor");
         EXPECT_EQ(pairs[1][1].asString(), c.platform);
         EXPECT_EQ(dm->getUserDiamond(), diamonds + 10);
@@ -291,7 +277,7 @@ TEST_F(AgitShareDialogTest, KakaoStoryPostsTheAddressAndTextOnlyWhenInstalled) {
     EXPECT_EQ(arg(info[0], 3), "website");
     EXPECT_EQ(arg(post[0], 0), Utils::formatLocalized(localized("msg_agit_share_friend"), bora->name) + "\n\n" + link);
     EXPECT_EQ(arg(post[0], 1), localized("kakao_post_desc"));
-    const Json::Value pairs = parse(webLogOf("agit_share").back())["pairs"];
+    const Json::Value pairs = testsupport::parseJson(webLogOf("agit_share").back())["pairs"];
     EXPECT_EQ(pairs[1][1].asString(), "kakakostory");
     EXPECT_EQ(dm->getUserDiamond(), diamonds + 10);
     EXPECT_EQ(share->getParent(), nullptr);
@@ -305,9 +291,9 @@ TEST_F(AgitShareDialogTest, KakaoStoryPostsTheAddressAndTextOnlyWhenInstalled) {
 }
 
 TEST_F(AgitShareDialogTest, ADownloadedTextStaysUnformattedAndAnUnsafeUidSharesNothing) {
-    Json::Value root = parse(contentCatalogue());
+    Json::Value root = testsupport::parseJson(contentCatalogue());
     root["string"]["en"]["msg_agit_share_friend"] = "%s%n";
-    loadCatalogue(write(root));
+    loadCatalogue(testsupport::writeJson(root));
     ASSERT_NE(enter(), nullptr);
     ASSERT_EQ(localized("msg_agit_share_friend"), "%s%n");
     AgitShareDialog* share = open(SHARE_NEW_VISITOR, "bora", "agit_friend_bora1.png");

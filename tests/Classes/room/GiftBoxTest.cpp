@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "support/JsonText.h"
 #include "AgitShareDialog.h"
 #include "DataManager.h"
 #include "MyRoomMessage.h"
@@ -31,15 +32,6 @@ const char* const kBox = R"("gift_not_received":[)"
                          R"({"uid":"bora","itemId":"sofa1","type":1,"amount":30,"missed":true},)"
                          R"({"uid":"bo","itemId":"lamp1","type":2,"amount":5,"missed":false},)"
                          R"({"uid":"bo","itemId":"lamp1","type":0,"amount":1}])";
-
-Json::Value parse(const std::string& text) {
-    Json::Value value;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream in(text);
-    EXPECT_TRUE(Json::parseFromStream(builder, in, &value, &errors)) << errors;
-    return value;
-}
 
 bool contains(const Json::Value& list, const std::string& text) {
     for (const Json::Value& v : list)
@@ -245,7 +237,7 @@ TEST_F(GiftBoxTest, ReceivingAllPaysEveryEntryOnceLogsItAndEmptiesTheSavedBox) {
     const char* const expected[][3] = {
         {"bora", "GOLD", "30"}, {"bo", "DIAMOND", "5"}, {"bo", "GIFT", "1"}, {"momo", "", "2"}};
     for (std::size_t i = 0; i < events.size(); ++i) {
-        const Json::Value pairs = parse(events[i])["pairs"];
+        const Json::Value pairs = testsupport::parseJson(events[i])["pairs"];
         ASSERT_EQ(pairs.size(), 3u) << events[i];
         EXPECT_EQ(pairs[0][0].asString(), "visitor");
         EXPECT_EQ(pairs[0][1].asString(), expected[i][0]);
@@ -268,7 +260,7 @@ TEST_F(GiftBoxTest, ReceivingAllPaysEveryEntryOnceLogsItAndEmptiesTheSavedBox) {
     for (const testsupport::JavaCall& call : JavaSide::calls("QVGameProperty.setString")) {
         if (call.args.size() < 2 || call.args[0].value_or("") != "userdata") continue;
         ++saves;
-        const Json::Value save = parse(call.args[1].value_or(""));
+        const Json::Value save = testsupport::parseJson(call.args[1].value_or(""));
         const Json::Value& saved = save["room"];
         int gold = 0, diamonds = 0, gifts = 0;
         for (const Json::Value& entry : saved["gift_not_received"]) {

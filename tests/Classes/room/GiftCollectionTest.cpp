@@ -7,6 +7,7 @@
 
 #include <sstream>
 
+#include "support/JsonText.h"
 #include "AgitShareDialog.h"
 #include "DataManager.h"
 #include "GiftCell.h"
@@ -25,31 +26,12 @@
 using namespace engine;
 using testsupport::JavaSide;
 
-namespace {
-
-Json::Value parse(const std::string& text) {
-    Json::Value value;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream in(text);
-    EXPECT_TRUE(Json::parseFromStream(builder, in, &value, &errors)) << errors;
-    return value;
-}
-
-std::string write(const Json::Value& value) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
-}
-
-}  // namespace
-
 class GiftCollectionTest : public testsupport::RoomTest {
 protected:
     // The content catalogue with `count` copies of bo ("v1", "v2", ...) as
     // its only visitors.
     void useVisitors(int count) {
-        Json::Value root = parse(contentCatalogue());
+        Json::Value root = testsupport::parseJson(contentCatalogue());
         Json::Value bo = root["room_visitor"]["data"]["bo"];
         // The catalogue takes only visitors whose picture is loaded: each
         // borrows bo's.
@@ -66,7 +48,7 @@ protected:
         }
         root["room_visitor"]["order"] = order;
         root["room_visitor"]["data"] = data;
-        loadCatalogue(write(root));
+        loadCatalogue(testsupport::writeJson(root));
         ASSERT_EQ(dm->getRoomVisitorList().size(), static_cast<std::size_t>(count));
     }
     MyRoomLayer* openWith(const std::string& room) {

@@ -8,6 +8,7 @@
 
 #include <sstream>
 
+#include "support/JsonText.h"
 #include "AgitShareDialog.h"
 #include "BoxedNumber.h"
 #include "DataManager.h"
@@ -32,21 +33,6 @@ constexpr const char* kMonday = "20140818";
 constexpr const char* kTuesday = "20140819";
 constexpr const char* kWednesday = "20140820";
 
-Json::Value parse(const std::string& text) {
-    Json::Value value;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream in(text);
-    EXPECT_TRUE(Json::parseFromStream(builder, in, &value, &errors)) << errors << text;
-    return value;
-}
-
-std::string write(const Json::Value& value) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
-}
-
 }  // namespace
 
 // A room whose catalogue each test writes: the room fixture's stages and
@@ -70,7 +56,7 @@ protected:
     // day at any hour to sofa1, always, never with its own gift.
     void useCatalogue(const std::vector<std::pair<std::string, std::string>>& visitors,
                       const std::string& rewards = R"({"order":["g"],"data":{"g":{"weight_value":1,"amount":7,"type":"gold"}}})") {
-        Json::Value root = parse(readFile(std::string(TUMBLEROO_FIXTURES_DIR) + "/gamedata/room_screen.json"));
+        Json::Value root = testsupport::parseJson(readFile(std::string(TUMBLEROO_FIXTURES_DIR) + "/gamedata/room_screen.json"));
         Json::Value& foods = root["room_food"];
         Json::Value longFood = foods["data"]["food1"];
         longFood["duration"] = 950400;
@@ -87,10 +73,10 @@ protected:
             Json::Value o = objects["data"]["box"];
             o["file_name"] = frame;
             o["reward_weight"] = weight;
-            o["location"] = parse("[" + std::to_string(slot) + "]");
-            o["position"] = parse(R"(["{100,100}"])");
-            o["position_visitor"] = parse(R"(["{100,100}"])");
-            o["scale"] = parse("[1.0]");
+            o["location"] = testsupport::parseJson("[" + std::to_string(slot) + "]");
+            o["position"] = testsupport::parseJson(R"(["{100,100}"])");
+            o["position_visitor"] = testsupport::parseJson(R"(["{100,100}"])");
+            o["scale"] = testsupport::parseJson("[1.0]");
             objects["order"].append(uid);
             objects["data"][uid] = o;
         };
@@ -108,16 +94,16 @@ protected:
         for (const auto& [uid, fields] : visitors) {
             Json::Value v = root["room_visitor"]["data"]["bo"];
             v["default_image_number"] = "1";
-            v["visit_day"] = parse("[0,1,2,3,4,5,6]");
-            v["available_times"] = parse(R"([{"start":"0000","end":"2359"}])");
-            v["required_objects"] = parse(R"(["sofa1"])");
+            v["visit_day"] = testsupport::parseJson("[0,1,2,3,4,5,6]");
+            v["available_times"] = testsupport::parseJson(R"([{"start":"0000","end":"2359"}])");
+            v["required_objects"] = testsupport::parseJson(R"(["sofa1"])");
             v["prob_appear"] = 100;
             v["prob_gift_default"] = 0;
             v["prob_gift_increase"] = 0;
             v["reward_weight"] = 1.5;
-            v["comments"] = parse(R"(["Hello", "Nice room"])");
+            v["comments"] = testsupport::parseJson(R"(["Hello", "Nice room"])");
             v.removeMember("comments_ko");
-            const Json::Value extra = parse(fields.empty() ? "{}" : fields);
+            const Json::Value extra = testsupport::parseJson(fields.empty() ? "{}" : fields);
             for (const std::string& key : extra.getMemberNames()) v[key] = extra[key];
             list.append(uid);
             data[uid] = v;
@@ -134,8 +120,8 @@ protected:
         if (rewards.empty())
             root.removeMember("room_reward_prob");
         else
-            root["room_reward_prob"] = parse(rewards);
-        loadCatalogue(write(root));
+            root["room_reward_prob"] = testsupport::parseJson(rewards);
+        loadCatalogue(testsupport::writeJson(root));
         for (const auto& visitor : visitors) ASSERT_NE(dm->getRoomVisitorByUid(visitor.first), nullptr) << visitor.first;
     }
 
