@@ -4,11 +4,11 @@
 // collection and its detail with the dated photo.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
 #include "RoomLauncher.h"
 #include "engine/base/Geometry.h"
 
@@ -19,16 +19,6 @@ using roomlauncher::readText;
 using roomlauncher::scriptInto;
 
 namespace {
-
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (dirent* entry = ::readdir(dir))
-            if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-        ::closedir(dir);
-    }
-    return names;
-}
 
 Color4B pixelOf(const Image& image, int x, int y) {
     const std::uint8_t* p = &image.getData()[(static_cast<std::size_t>(y) * image.getWidth() + x) * 4];
@@ -67,7 +57,7 @@ TEST_F(RoomPhotoLauncherTest, AVisitorIsPhotographedAndItsPhotoShowsDatedInItsDe
 
     // The photo: bo's, named by the time, at the frame's size.
     std::string photoName;
-    for (const std::string& name : filesIn(dir.file("writable/Tumbleroo")))
+    for (const std::string& name : namesIn(dir.file("writable/Tumbleroo")))
         if (name.rfind("bo_20140818", 0) == 0 && name.size() == std::string("bo_20140818120000.png").size())
             photoName = name;
     ASSERT_FALSE(photoName.empty()) << output;

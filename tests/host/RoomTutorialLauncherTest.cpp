@@ -4,7 +4,6 @@
 // ends the tutorial; a second run on that folder is an ordinary visit.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 
 #include <string>
 
@@ -19,13 +18,9 @@ constexpr const char* kClock = "20140818120000";
 
 // Whether the folder holds a file whose name starts so.
 bool holdsFileStarting(const std::string& folder, const std::string& prefix) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return false;
-    bool found = false;
-    while (dirent* entry = readdir(dir))
-        if (std::string(entry->d_name).rfind(prefix, 0) == 0) found = true;
-    closedir(dir);
-    return found;
+    for (const std::string& name : namesIn(folder))
+        if (name.rfind(prefix, 0) == 0) return true;
+    return false;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A fresh directory under /tmp for one test, removed with everything in it
 // when the object goes.
@@ -23,3 +24,7 @@ public:
 private:
     std::string path_;
 };
+
+// The names of the entries in a folder, in no order, without "." and the
+// other hidden ones; none when it cannot be read.
+std::vector<std::string> namesIn(const std::string& folder);

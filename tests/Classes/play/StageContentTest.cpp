@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "Utils.h"
 #include "engine/layout/AnimationManager.h"
 #include "engine/text/LabelTTF.h"
+#include "support/TempDir.h"
 #include "support/jvm/PlayDriver.h"
 
 using namespace engine;
@@ -39,16 +39,6 @@ constexpr bool kSanitized = false;
 #else
 constexpr bool kSanitized = false;
 #endif
-
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (dirent* entry = ::readdir(dir))
-            if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-        ::closedir(dir);
-    }
-    return names;
-}
 
 class StageContentTest : public testsupport::PlayTest {
 protected:
@@ -117,9 +107,9 @@ TEST_F(StageContentTest, EveryObjectLayoutOfEveryThemeLoads) {
         }
     }
     // Nothing else is in the folder.
-    for (const std::string& name : filesIn(std::string(TUMBLEROO_GENERATED_CONTENT_DIR) + "/gameobjects"))
+    for (const std::string& name : namesIn(std::string(TUMBLEROO_GENERATED_CONTENT_DIR) + "/gameobjects"))
         EXPECT_TRUE(named.count("gameobjects/" + name)) << name;
-    EXPECT_EQ(named.size(), filesIn(std::string(TUMBLEROO_GENERATED_CONTENT_DIR) + "/gameobjects").size());
+    EXPECT_EQ(named.size(), namesIn(std::string(TUMBLEROO_GENERATED_CONTENT_DIR) + "/gameobjects").size());
 }
 
 TEST_F(StageContentTest, TheBallHasEveryAnimationItIsAskedFor) {
