@@ -127,9 +127,9 @@ TEST_F(LauncherScreenshotTest, AWindowWithoutADisplayFallsBackToHeadless) {
 }
 
 // The game itself: its frame as the surface holds it, the title once it has
-// slid into view.
+// slid into view (late enough that a loaded machine's slow start is over).
 TEST_F(LauncherScreenshotTest, TheGamesFramesAreSavedAtTheSurfacesSize) {
-    const LaunchResult run = launch(dir, "--frames 201 --size 2400x1080 --screenshot game.png --at-frame 200");
+    const LaunchResult run = launch(dir, "--fixed-step --frames 361 --size 2400x1080 --screenshot game.png --at-frame 360");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("showing the engine demo"), std::string::npos);
     Image shot;
