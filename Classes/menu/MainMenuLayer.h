@@ -191,6 +191,9 @@ public:
     // The panels' nine-slice background ("bg_request.png", an empty one when
     // the sheet lacks it), centred at the point.
     static void addPanelBackground(engine::Node* panel, const engine::Size& size, const engine::Point& position);
+    // The friends panels' "check all" button at the point: its caption and its
+    // unchecked box with the check mark (tag 992) hidden over it.
+    engine::MenuItemSprite* checkAllButton(const engine::Point& at);
     // The shops' common panel: the dimmed backing, the background picture at
     // double size at (0, backgroundY) and the localised title at titleY.
     static engine::Node* createShopPanel(const char* backgroundFrame, const std::string& titleKey, float titleY,

@@ -102,6 +102,23 @@ void removePhotos(Node* button) {
 
 // ---- the panels ----
 
+MenuItemSprite* MainMenuLayer::checkAllButton(const Point& at) {
+    MenuItemSprite* checkAll = panelButton(this, "btn_checkall.png", selMenu(&MainMenuLayer::onCheckAll), at, nullptr);
+    const Size box = checkAll->getContentSize();
+    Sprite* unchecked = frameSprite("cell_unchecked.png");
+    unchecked->setPosition(Point(box.width / 2 - 110, box.height / 2));
+    checkAll->addChild(unchecked);
+    Sprite* checked = frameSprite("cell_checked.png");
+    checked->setPosition(Point(box.width / 2 - 103, box.height / 2 + 6));
+    checked->setVisible(false);
+    checkAll->addChild(checked, 0, kCheckMarkTag);
+    if (LabelTTF* label = makeLabel(localized("check_all"), 50, Size(0, 0), Color3B(255, 255, 255))) {
+        label->setPosition(Point(box.width / 2 + 20, box.height / 2));
+        checkAll->addChild(label);
+    }
+    return checkAll;
+}
+
 void MainMenuLayer::buildFriendsPanel(MainMenuState state) {
     loadSheets();
     const FriendsPanelSpec spec = friendsPanelSpec(state);
@@ -139,21 +156,7 @@ void MainMenuLayer::buildFriendsPanel(MainMenuState state) {
     menu->addChild(panelButton(this, "btn_cancel.png", selMenu(&MainMenuLayer::onCloseTableView), Point(420, 260),
                                nullptr));
     if (state == MENU_REQUEST_LIST) {
-        MenuItemSprite* checkAll =
-            panelButton(this, "btn_checkall.png", selMenu(&MainMenuLayer::onCheckAll), Point(-200, -225), nullptr);
-        const Size box = checkAll->getContentSize();
-        Sprite* unchecked = frameSprite("cell_unchecked.png");
-        unchecked->setPosition(Point(box.width / 2 - 110, box.height / 2));
-        checkAll->addChild(unchecked);
-        Sprite* checked = frameSprite("cell_checked.png");
-        checked->setPosition(Point(box.width / 2 - 103, box.height / 2 + 6));
-        checked->setVisible(false);
-        checkAll->addChild(checked, 0, kCheckMarkTag);
-        if (LabelTTF* label = makeLabel(localized("check_all"), 50, Size(0, 0), Color3B(255, 255, 255))) {
-            label->setPosition(Point(box.width / 2 + 20, box.height / 2));
-            checkAll->addChild(label);
-        }
-        menu->addChild(checkAll);
+        menu->addChild(checkAllButton(Point(-200, -225)));
         menu->addChild(
             panelButton(this, "btn_accept.png", selMenu(&MainMenuLayer::onAccept), Point(200, -225), "accept"));
     } else {

@@ -36,7 +36,6 @@ constexpr const char* kHellCounterPrefix = "flingdrop_count_";
 constexpr int kUnlockDialogZOrder = 100;
 constexpr int kHellGateZOrder = 10;
 constexpr int kAskPanelZOrder = 10;
-constexpr int kCheckMarkTag = 992;
 constexpr float kUnlockAnimation = 0.3f;
 // Friends' keys that open a world for free.
 constexpr std::size_t kKeysToOpen = 3;
@@ -264,22 +263,7 @@ void MainMenuLayer::showAskFriendPanel() {
                                                    selMenu(&MainMenuLayer::onCloseTableView));
     close->setPosition(Point(305, 258));
 
-    MenuItemSprite* checkAll = MenuItemSprite::create(frameSprite("btn_checkall.png"), frameSprite("btn_checkall.png"),
-                                                      this, selMenu(&MainMenuLayer::onCheckAll));
-    checkAll->setPosition(Point(-180, -225));
-    const Size box = checkAll->getContentSize();
-    if (LabelTTF* label = LabelTTF::create(localized("check_all"), Utils::getFontName(), 50)) {
-        label->setColor(Color3B(255, 255, 255));
-        label->setPosition(Point(box.width / 2 + 20, box.height / 2));
-        checkAll->addChild(label);
-    }
-    Sprite* unchecked = frameSprite("cell_unchecked.png");
-    unchecked->setPosition(Point(box.width / 2 - 110, box.height / 2));
-    checkAll->addChild(unchecked);
-    Sprite* checked = frameSprite("cell_checked.png");
-    checked->setPosition(Point(box.width / 2 - 103, box.height / 2 + 6));
-    checked->setVisible(false);
-    checkAll->addChild(checked, 0, kCheckMarkTag);
+    MenuItemSprite* checkAll = checkAllButton(Point(-180, -225));
 
     MenuItemSprite* accept = MenuItemSprite::create(frameSprite("btn_accept.png"), frameSprite("btn_accept.png"), this,
                                                     selMenu(&MainMenuLayer::onAccept));

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "BoxedNumber.h"
 #include "DataManager.h"
 #include "MyRoomLayer.h"
 #include "QVGameUtils.h"
@@ -48,20 +47,6 @@ Point centreFor(const Point& p, const Size& size, float scale) {
     return Point(p.x + size.width * 0.5f * scale, p.y - size.height * 0.5f * scale);
 }
 
-Dictionary* roomStatusEntry(const char* key) {
-    RoomData* room = DataManager::sharedManager()->getRoomData();
-    auto* status = room ? dynamic_cast<Dictionary*>(room->objectForKey("room_status")) : nullptr;
-    return status ? dynamic_cast<Dictionary*>(status->objectForKey(key)) : nullptr;
-}
-
-std::string textOf(Dictionary* d, const char* key) {
-    if (!d) return "";
-    Object* value = d->objectForKey(key);
-    if (auto* s = dynamic_cast<String*>(value)) return s->str();
-    if (auto* n = dynamic_cast<BoxedNumber*>(value)) return std::to_string(n->getIntValue());
-    return "";
-}
-
 // The (key, text) pairs of a dictionary, copied: drawing writes into it.
 std::vector<std::pair<std::string, Object*>> entriesOf(Dictionary* d) {
     std::vector<std::pair<std::string, Object*>> out;
@@ -83,10 +68,10 @@ struct ServedFood {
 
 ServedFood servedFood() {
     ServedFood served;
-    Dictionary* f = roomStatusEntry("food");
-    served.id = textOf(f, "id");
-    served.time = textOf(f, "time");
-    served.type = textOf(f, "type");
+    Dictionary* f = RoomTexts::statusEntry("food");
+    served.id = RoomTexts::textOf(f, "id");
+    served.time = RoomTexts::textOf(f, "time");
+    served.type = RoomTexts::textOf(f, "type");
     served.food = served.id.empty() ? nullptr : DataManager::sharedManager()->getRoomFoodByUid(served.id);
     return served;
 }
@@ -300,12 +285,12 @@ void MyRoomLayer::locateRoomVisitor(LOCATION slot, const std::string& visitorUid
 void MyRoomLayer::setVisitors() {
     for (const auto& [uid, value] : entriesOf(DataManager::sharedManager()->getRoomVisitorData())) {
         auto* entry = dynamic_cast<Dictionary*>(value);
-        const int slot = RoomTexts::slotOf(textOf(entry, "location"));
+        const int slot = RoomTexts::slotOf(RoomTexts::textOf(entry, "location"));
         if (!slot) {
             log(LogLevel::Warn, kTag, "visitor \"%s\" is at no slot; skipped", uid.c_str());
             continue;
         }
-        locateRoomVisitor(static_cast<LOCATION>(slot), uid, textOf(entry, "itemId"));
+        locateRoomVisitor(static_cast<LOCATION>(slot), uid, RoomTexts::textOf(entry, "itemId"));
     }
 }
 
@@ -322,7 +307,7 @@ void MyRoomLayer::removeRoomItem(const std::string& uid) {
     mSelectedLocation = key.empty() ? 0 : RoomTexts::slotOf(key);
 
     for (const auto& [visitor, value] : entriesOf(dm->getRoomVisitorData())) {
-        if (textOf(dynamic_cast<Dictionary*>(value), "itemId") != uid) continue;
+        if (RoomTexts::textOf(dynamic_cast<Dictionary*>(value), "itemId") != uid) continue;
         mVisitorToRemove = visitor;
         auto* dialog = dynamic_cast<Dialog*>(Utils::readNodeFromLayoutFile("ui/ui_dialog.ccbi", kDialogX, kDialogY));
         if (!dialog) return;

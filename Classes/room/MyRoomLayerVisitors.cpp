@@ -29,20 +29,6 @@ constexpr const char* kTag = "MyRoomLayer";
 constexpr int kCommentRounds = 16;
 constexpr int kSpeakerRedraws = 16;
 
-Dictionary* roomStatusEntry(const char* key) {
-    RoomData* room = DataManager::sharedManager()->getRoomData();
-    auto* status = room ? dynamic_cast<Dictionary*>(room->objectForKey("room_status")) : nullptr;
-    return status ? dynamic_cast<Dictionary*>(status->objectForKey(key)) : nullptr;
-}
-
-std::string textOf(Dictionary* d, const char* key) {
-    if (!d) return "";
-    Object* value = d->objectForKey(key);
-    if (auto* s = dynamic_cast<String*>(value)) return s->str();
-    if (auto* n = dynamic_cast<BoxedNumber*>(value)) return std::to_string(n->getIntValue());
-    return "";
-}
-
 // One percent roll: r in 1..10000 against p × 100, in single precision.
 bool percentRoll(float percent) {
     const std::uint32_t r = Random::next32() % 10000u + 1u;
@@ -59,11 +45,11 @@ struct Food {
 
 Food servedFood(bool logBadTime) {
     Food served;
-    Dictionary* f = roomStatusEntry("food");
-    const std::string id = textOf(f, "id");
+    Dictionary* f = RoomTexts::statusEntry("food");
+    const std::string id = RoomTexts::textOf(f, "id");
     RoomFood* food = id.empty() ? nullptr : DataManager::sharedManager()->getRoomFoodByUid(id);
     if (!food) return served;
-    served.time = textOf(f, "time");
+    served.time = RoomTexts::textOf(f, "time");
     if (!RoomTexts::isTime(served.time)) {
         if (logBadTime) log(LogLevel::Warn, kTag, "the food's time \"%s\" is not a time", served.time.c_str());
         return served;
@@ -162,7 +148,7 @@ bool MyRoomLayer::didVisitorGiftFound(const std::string& uid) {
     const int visits = dm->getVisitCount(uid);
     if (!visitor || visits <= 0) return false;
     float percent = visitor->prob_gift_default + visitor->prob_gift_increase * static_cast<float>(visits - 1);
-    const std::string foodId = textOf(roomStatusEntry("food"), "id");
+    const std::string foodId = RoomTexts::textOf(RoomTexts::statusEntry("food"), "id");
     if (RoomFood* food = foodId.empty() ? nullptr : dm->getRoomFoodByUid(foodId)) percent += food->visit_prob_bonus;
     return percentRoll(percent);
 }
@@ -351,7 +337,7 @@ void MyRoomLayer::startVisitorComment(const std::string& lastUid, const std::str
         if (!next || comment != lastComment) break;
     }
 
-    const int slot = RoomTexts::slotOf(textOf(dynamic_cast<Dictionary*>(present->objectForKey(speaker)), "location"));
+    const int slot = RoomTexts::slotOf(RoomTexts::textOf(dynamic_cast<Dictionary*>(present->objectForKey(speaker)), "location"));
     auto* figure = slot ? dynamic_cast<RoomCharacterNode*>(tagged(ROOM_VISITOR_TAG_BASE + slot)) : nullptr;
     if (!figure) {
         log(LogLevel::Info, kTag, "no figure for visitor \"%s\"; the comments end", speaker.c_str());

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "BoxedNumber.h"
+#include "DataManager.h"
+
+using namespace engine;
+
 namespace {
 
 bool allDigits(const std::string& text) {
@@ -25,4 +30,18 @@ bool RoomTexts::isPhotoOf(const std::string& name, const std::string& uid) {
     if (name.compare(0, prefix.size(), prefix) != 0) return false;
     if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
     return isTime(name.substr(prefix.size(), 14));
+}
+
+Dictionary* RoomTexts::statusEntry(const char* key) {
+    RoomData* room = DataManager::sharedManager()->getRoomData();
+    auto* status = room ? dynamic_cast<Dictionary*>(room->objectForKey("room_status")) : nullptr;
+    return status ? dynamic_cast<Dictionary*>(status->objectForKey(key)) : nullptr;
+}
+
+std::string RoomTexts::textOf(Dictionary* d, const char* key) {
+    if (!d) return "";
+    Object* value = d->objectForKey(key);
+    if (auto* s = dynamic_cast<String*>(value)) return s->str();
+    if (auto* n = dynamic_cast<BoxedNumber*>(value)) return std::to_string(n->getIntValue());
+    return "";
 }

@@ -267,7 +267,7 @@ void sortByProgress(std::vector<FacebookUser>& users, const std::vector<int>& pr
 }
 }  // namespace
 
-std::vector<FacebookUser> FBManager::getInstalledFriendList() {
+std::vector<FacebookUser> FBManager::rankInstalled(bool includeMe) {
     std::vector<FacebookUser> users;
     std::vector<int> progress;
     for (const std::string& id : mFriendIds) {
@@ -276,26 +276,17 @@ std::vector<FacebookUser> FBManager::getInstalledFriendList() {
         users.push_back(user);
         progress.push_back(progressOf(user));
     }
-    sortByProgress(users, progress);
-    return users;
-}
-
-std::vector<FacebookUser> FBManager::getIntalledFriendRankIncludeMe() {
-    std::vector<FacebookUser> users;
-    std::vector<int> progress;
-    for (const std::string& id : mFriendIds) {
-        const FacebookUser& user = mFriends.at(id);
-        if (!user.isInstalled()) continue;
-        users.push_back(user);
-        progress.push_back(progressOf(user));
-    }
-    if (mCurrentUser.getFBID()[0] != '\0') {
+    if (includeMe && mCurrentUser.getFBID()[0] != '\0') {
         users.push_back(mCurrentUser);
         progress.push_back(progressOf(mCurrentUser));
     }
     sortByProgress(users, progress);
     return users;
 }
+
+std::vector<FacebookUser> FBManager::getInstalledFriendList() { return rankInstalled(false); }
+
+std::vector<FacebookUser> FBManager::getIntalledFriendRankIncludeMe() { return rankInstalled(true); }
 
 std::vector<FacebookUser> FBManager::getNotInstalledFriendList() const {
     std::vector<FacebookUser> users;

@@ -101,6 +101,8 @@ private:
     void postOnWall(const char* heading, const char* caption, const char* extra, const char* description,
                     const char* picture, const char* link, bool automatic);
     int progressOf(const FacebookUser& user);
+    // The friends who play, and the player too when asked and known, furthest first.
+    std::vector<FacebookUser> rankInstalled(bool includeMe);
 
     engine::Layer* mParentNode = nullptr;
     std::vector<std::string> mFriendIds;
