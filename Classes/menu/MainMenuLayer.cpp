@@ -73,13 +73,6 @@ bool isKorean() { return NoloUtil::getCurrentLanguageCode() == "ko"; }
 
 std::string localized(const char* key) { return DataManager::sharedManager()->getLocalizedString(key); }
 
-LabelTTF* makeLabel(const std::string& text, float size, const Size& dimensions, const Color3B& color) {
-    LabelTTF* label = LabelTTF::create(text, Utils::getFontName(), size, dimensions, TextAlignment::Center,
-                                       VerticalTextAlignment::Center);
-    if (label) label->setColor(color);
-    return label;
-}
-
 void addAt(Node* parent, Node* child, const Point& position, int z, int tag = Node::kInvalidTag) {
     if (!parent || !child) return;
     child->setPosition(position);
@@ -95,6 +88,13 @@ void raise(Node* node, int z) {
 }
 
 }  // namespace
+
+LabelTTF* MainMenuLayer::makeLabel(const std::string& text, float size, const Size& dimensions, const Color3B& color) {
+    LabelTTF* label = LabelTTF::create(text, Utils::getFontName(), size, dimensions, TextAlignment::Center,
+                                       VerticalTextAlignment::Center);
+    if (label) label->setColor(color);
+    return label;
+}
 
 void MainMenuLayer::addPanelBackground(Node* panel, const Size& size, const Point& position) {
     Scale9Sprite* background = Scale9Sprite::createWithSpriteFrameName("bg_request.png");

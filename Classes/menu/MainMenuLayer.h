@@ -188,6 +188,10 @@ public:
     // A sprite of the frame; a missing frame is logged and drawn as nothing,
     // so the rest of what uses it is still built.
     static engine::Sprite* frameSprite(const std::string& name);
+    // A label in the game's font and that colour, its text centred in the
+    // given dimensions (0 x 0: the text's own size).
+    static engine::LabelTTF* makeLabel(const std::string& text, float size, const engine::Size& dimensions,
+                                       const engine::Color3B& color);
     // The panels' nine-slice background ("bg_request.png", an empty one when
     // the sheet lacks it), centred at the point.
     static void addPanelBackground(engine::Node* panel, const engine::Size& size, const engine::Point& position);

@@ -37,13 +37,6 @@ constexpr float kPhotoRefresh = 2.f;
 
 std::string localized(const char* key) { return DataManager::sharedManager()->getLocalizedString(key); }
 
-LabelTTF* makeLabel(const std::string& text, float size, const Size& dimensions, const Color3B& color) {
-    LabelTTF* label = LabelTTF::create(text, Utils::getFontName(), size, dimensions, TextAlignment::Center,
-                                       VerticalTextAlignment::Center);
-    if (label) label->setColor(color);
-    return label;
-}
-
 // A button of a friends panel with its localized caption centred on it.
 MenuItemSprite* panelButton(MainMenuLayer* menu, const char* frame, SelMenuHandler handler, const Point& at,
                             const char* captionKey) {
@@ -52,7 +45,7 @@ MenuItemSprite* panelButton(MainMenuLayer* menu, const char* frame, SelMenuHandl
     item->setPosition(at);
     if (captionKey) {
         const Size box = item->getContentSize();
-        if (LabelTTF* label = makeLabel(localized(captionKey), 50, Size(0, 0), Color3B(255, 255, 255))) {
+        if (LabelTTF* label = MainMenuLayer::makeLabel(localized(captionKey), 50, Size(0, 0), Color3B(255, 255, 255))) {
             label->setPosition(Point(box.width / 2, box.height / 2));
             item->addChild(label);
         }

@@ -44,13 +44,6 @@ std::string localized(const char* key) { return DataManager::sharedManager()->ge
 
 void alertNotice(const char* messageKey) { Alert::show(localized(messageKey), localized("notice")); }
 
-LabelTTF* makeLabel(const std::string& text, float size, const Size& dimensions, const Color3B& color) {
-    LabelTTF* label = LabelTTF::create(text, Utils::getFontName(), size, dimensions, TextAlignment::Center,
-                                       VerticalTextAlignment::Center);
-    if (label) label->setColor(color);
-    return label;
-}
-
 // The friends whose keys came, in order: only text entries count.
 std::vector<std::string> keySenders() {
     std::vector<std::string> ids;
