@@ -189,7 +189,7 @@ void MainMenuLayer::onEnter() {
     FBManager::sharedManager()->setDelegate(this);
     ads->setDelegate(this);
     PlayerAPIManager::sharedManager()->setDelegate(this);
-    if (ads->availableAd("banner")) ads->showAd("banner");
+    ads->showBannerIfAvailable();
 
     loadSheets();
 

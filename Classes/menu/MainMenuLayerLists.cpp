@@ -42,11 +42,6 @@ void showNotice(const char* messageKey) {
                                          localized("ok").c_str(), nullptr);
 }
 
-void showBannerIfAvailable() {
-    AdmobManager* ads = AdmobManager::sharedManager();
-    if (ads->availableAd("banner")) ads->showAd("banner");
-}
-
 template <typename T>
 void highlightRow(T* row, bool on) {
     if (!row) return;
@@ -351,7 +346,7 @@ void MainMenuLayer::onCloseTableView(Object*) {
     if (mListPanel) mListPanel->removeFromParentAndCleanup(true);
     mListPanel = nullptr;
     mListTable = nullptr;
-    if (closing == MENU_COSTUME_SHOP) showBannerIfAvailable();
+    if (closing == MENU_COSTUME_SHOP) AdmobManager::sharedManager()->showBannerIfAvailable();
     mMenuState = MENU_IDLE;
     mPendingRequests.reset();
     mAskFriendSelection.reset();
@@ -368,7 +363,7 @@ void MainMenuLayer::onCloseScrollView(Object*) {
         if (mPopup.get() == panel) mPopup = nullptr;
         panel->removeFromParentAndCleanup(true);
     }
-    showBannerIfAvailable();
+    AdmobManager::sharedManager()->showBannerIfAvailable();
     mMenuState = MENU_IDLE;
 }
 

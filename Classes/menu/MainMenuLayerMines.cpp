@@ -25,11 +25,6 @@ constexpr int kDialogZOrder = 3;
 
 std::string localized(const char* key) { return DataManager::sharedManager()->getLocalizedString(key); }
 
-void showBannerIfAvailable() {
-    AdmobManager* ads = AdmobManager::sharedManager();
-    if (ads->availableAd("banner")) ads->showAd("banner");
-}
-
 }  // namespace
 
 bool MainMenuLayer::isWorldOpen(const std::string& uid) {
@@ -112,7 +107,7 @@ void MainMenuLayer::onDiaMineBtn(Object* sender) {
 void MainMenuLayer::onEnterMineDialogClose(Node*) {
     mPopup = nullptr;
     mMenuState = MENU_IDLE;
-    showBannerIfAvailable();
+    AdmobManager::sharedManager()->showBannerIfAvailable();
 }
 
 void MainMenuLayer::onEnterMineDialogClicked(Node* dialog, int) {
@@ -126,7 +121,7 @@ void MainMenuLayer::onEnterMineDialogClicked(Node* dialog, int) {
             break;
         case EnterMineDialog::Entry::kNoRecord:
             // The record went: as a close, for nothing.
-            showBannerIfAvailable();
+            AdmobManager::sharedManager()->showBannerIfAvailable();
             break;
         default:
             break;

@@ -36,11 +36,6 @@ constexpr float kFacebookLabelShift = 20.f;
 
 std::string localized(const char* key) { return DataManager::sharedManager()->getLocalizedString(key); }
 
-void showBannerIfAvailable() {
-    AdmobManager* ads = AdmobManager::sharedManager();
-    if (ads->availableAd("banner")) ads->showAd("banner");
-}
-
 void showSoundPicture(Node* dialog) {
     auto* button = dynamic_cast<MenuItemImage*>(Utils::getChildByTagRecursive(dialog, SETTING_BTN_SOUND));
     SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName(
@@ -155,7 +150,7 @@ void MainMenuLayer::answerSettings(Node* dialog, int button) {
             mMenuState = MENU_IDLE;
             removeSettingsDialog(dialog);
             QVGameUtils::sharedInstance()->openWebPage(url.c_str());
-            showBannerIfAvailable();
+            AdmobManager::sharedManager()->showBannerIfAvailable();
             return;
         }
         default:
@@ -166,7 +161,7 @@ void MainMenuLayer::answerSettings(Node* dialog, int button) {
 }
 
 void MainMenuLayer::closeSettings(Node* dialog) {
-    showBannerIfAvailable();
+    AdmobManager::sharedManager()->showBannerIfAvailable();
     mMenuState = MENU_IDLE;
     mPopup = nullptr;
     removeSettingsDialog(dialog);

@@ -1246,8 +1246,7 @@ void GameLayer::showGameResultDialog(bool session) {
     if (dialog) {
         mAdTimeoutEnabled = true;
         dialog->scheduleAnimation();
-        AdmobManager* ads = AdmobManager::sharedManager();
-        if (ads->availableAd("banner")) ads->showAd("banner");
+        AdmobManager::sharedManager()->showBannerIfAvailable();
     } else {
         goToNextStage(!mSkipStage, false);
     }

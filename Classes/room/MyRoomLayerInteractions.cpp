@@ -62,8 +62,7 @@ bool isStill(int tag) {
 // ---- popups ----
 
 void MyRoomLayer::showBannerOutsideTutorial() {
-    AdmobManager* ads = AdmobManager::sharedManager();
-    if (!mTutorialRunning && ads->availableAd("banner")) ads->showAd("banner");
+    if (!mTutorialRunning) AdmobManager::sharedManager()->showBannerIfAvailable();
 }
 
 void MyRoomLayer::openMenuPopup(const char* file, int tag, bool banner, bool toggleMenu) {

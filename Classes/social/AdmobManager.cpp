@@ -48,6 +48,10 @@ bool AdmobManager::availableAd(const char* kind) {
     return AdBridge::sharedManager()->IsAvailable(kind);
 }
 
+void AdmobManager::showBannerIfAvailable() {
+    if (availableAd("banner")) showAd("banner");
+}
+
 void AdmobManager::showAd(const char* kind) {
     if (isRefused(kind)) return;
     mShownKind = kind;

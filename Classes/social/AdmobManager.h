@@ -21,6 +21,8 @@ public:
     bool availableAd(const char* kind);
     // A refused kind does nothing and tells nothing.
     void showAd(const char* kind);
+    // The banner, when the ad layer has one to show.
+    void showBannerIfAvailable();
     // Nothing for a refused kind or one already loaded.
     void cacheAd(const char* kind);
     // Interstitials and rewarded ads only while interstitials are on; the

@@ -153,8 +153,7 @@ void MineLayer::addButtonLabel(int tag, const char* key) {
 void MineLayer::startAdmobLater(float) { startAdmob(); }
 
 void MineLayer::startAdmob() {
-    AdmobManager* ads = AdmobManager::sharedManager();
-    if (ads->availableAd("banner")) ads->showAd("banner");
+    AdmobManager::sharedManager()->showBannerIfAvailable();
 }
 
 void MineLayer::leaveAtOnce(float) { goOut(); }

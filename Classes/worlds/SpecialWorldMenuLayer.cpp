@@ -49,11 +49,6 @@ void showNotice(const char* messageKey) {
                                          localized("ok").c_str(), nullptr);
 }
 
-void showBannerIfAvailable() {
-    AdmobManager* ads = AdmobManager::sharedManager();
-    if (ads->availableAd("banner")) ads->showAd("banner");
-}
-
 void raise(Node* node, int z) {
     if (!node) return;
     if (Node* parent = node->getParent())
@@ -142,7 +137,7 @@ void SpecialWorldMenuLayer::onEnter() {
     updateDiamondLabel();
 
     AdmobManager::sharedManager()->setDelegate(this);
-    showBannerIfAvailable();
+    AdmobManager::sharedManager()->showBannerIfAvailable();
 
     QVChatManager::AddChatBar(this, 60, 640, 95, 1);
 }
@@ -317,7 +312,7 @@ void SpecialWorldMenuLayer::onEnterMineDialogClicked(Node* dialog, int) {
             break;
         case EnterMineDialog::Entry::kNoRecord:
             // The record went: as a close, for nothing.
-            showBannerIfAvailable();
+            AdmobManager::sharedManager()->showBannerIfAvailable();
             break;
         default:
             break;
@@ -326,7 +321,7 @@ void SpecialWorldMenuLayer::onEnterMineDialogClicked(Node* dialog, int) {
 
 void SpecialWorldMenuLayer::onEnterMineDialogClose(Node*) {
     mPopupOpen = false;
-    showBannerIfAvailable();
+    AdmobManager::sharedManager()->showBannerIfAvailable();
 }
 
 // ---- back ----

@@ -16,8 +16,7 @@ void SpecialWorldMenuLayer::onCouponRegister(bool ok, const char* message) {
 }
 
 void SpecialWorldMenuLayer::onCouponViewClose() {
-    AdmobManager* ads = AdmobManager::sharedManager();
-    if (ads->availableAd("banner")) ads->showAd("banner");
+    AdmobManager::sharedManager()->showBannerIfAvailable();
 }
 
 bool SpecialWorldMenuLayer::verCheckForCoupon() {
